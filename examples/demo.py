@@ -1,0 +1,3 @@
+import tarvo
+
+print("imported", tarvo.__name__)

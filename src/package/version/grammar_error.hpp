@@ -1,0 +1,230 @@
+#pragma once
+
+// The one failure a grammar run keeps: the error furthest into the text, with
+// everything that would have been accepted there.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "package/version/result.hpp"
+#include "package/version/utf8.hpp"
+
+namespace tarvo::package::version {
+
+struct ExpectedPattern {
+    enum class Kind : std::uint8_t { character, label, end_of_input };
+
+    // Trivial on purpose: inline lists of these are left uninitialised.
+    Kind kind;
+    char32_t character;      // Kind::character
+    const char* label_data;  // Kind::label; labels are static texts
+    std::size_t label_size;
+
+    [[nodiscard]] static constexpr ExpectedPattern of_character(char32_t c) noexcept {
+        return {Kind::character, c, nullptr, 0};
+    }
+    [[nodiscard]] static constexpr ExpectedPattern of_label(std::string_view text) noexcept {
+        return {Kind::label, 0, text.data(), text.size()};
+    }
+    [[nodiscard]] static constexpr ExpectedPattern end_of_input() noexcept {
+        return {Kind::end_of_input, 0, nullptr, 0};
+    }
+    [[nodiscard]] constexpr std::string_view label() const noexcept { return {label_data, label_size}; }
+
+    // The quoted character, the label itself, or "end of input".
+    void append_display(std::string& out) const;
+
+    friend bool operator==(const ExpectedPattern& a, const ExpectedPattern& b) noexcept {
+        if (a.kind != b.kind) return false;
+        switch (a.kind) {
+            case Kind::character: return a.character == b.character;
+            case Kind::label: return a.label() == b.label();
+            case Kind::end_of_input: return true;
+        }
+        return false;
+    }
+};
+
+// An ordered set of expected items. Errors are recorded and dropped constantly
+// while a successful parse runs, so the usual handful of items lives inline.
+class ExpectedList {
+public:
+    static constexpr std::size_t inline_capacity = 16;
+
+    ExpectedList() = default;
+    // Copies only the items in use; the rest of the inline array stays untouched.
+    ExpectedList(const ExpectedList& other) : size_(other.size_), spill_(other.spill_) { copy_inline(other); }
+    ExpectedList(ExpectedList&& other) noexcept : size_(other.size_), spill_(std::move(other.spill_)) {
+        copy_inline(other);
+    }
+    ExpectedList& operator=(const ExpectedList& other) {
+        if (this != &other) {
+            size_ = other.size_;
+            spill_ = other.spill_;
+            copy_inline(other);
+        }
+        return *this;
+    }
+    ExpectedList& operator=(ExpectedList&& other) noexcept {
+        if (this != &other) {
+            size_ = other.size_;
+            spill_ = std::move(other.spill_);
+            copy_inline(other);
+        }
+        return *this;
+    }
+    ~ExpectedList() = default;
+    ExpectedList(std::initializer_list<ExpectedPattern> items) {
+        for (const auto& item : items) push_back(item);
+    }
+
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    [[nodiscard]] const ExpectedPattern* begin() const noexcept { return data(); }
+    [[nodiscard]] const ExpectedPattern* end() const noexcept { return data() + size_; }
+    [[nodiscard]] const ExpectedPattern& operator[](std::size_t i) const noexcept { return data()[i]; }
+
+    [[nodiscard]] bool contains(const ExpectedPattern& item) const noexcept {
+        for (const auto& have : *this) {
+            if (have == item) return true;
+        }
+        return false;
+    }
+    void push_back(const ExpectedPattern& item) {
+        if (size_ < inline_capacity) {
+            inline_[size_] = item;
+        } else {
+            if (size_ == inline_capacity) spill_.assign(inline_.begin(), inline_.end());
+            spill_.push_back(item);
+        }
+        ++size_;
+    }
+    void append_missing(std::span<const ExpectedPattern> items) {
+        for (const auto& item : items) {
+            if (!contains(item)) push_back(item);
+        }
+    }
+    void clear() noexcept {
+        size_ = 0;
+        spill_.clear();
+    }
+
+    friend bool operator==(const ExpectedList& a, const ExpectedList& b) noexcept {
+        if (a.size_ != b.size_) return false;
+        for (std::size_t i = 0; i < a.size_; ++i) {
+            if (!(a[i] == b[i])) return false;
+        }
+        return true;
+    }
+
+private:
+    void copy_inline(const ExpectedList& other) noexcept {
+        const std::size_t n = size_ < inline_capacity ? size_ : inline_capacity;
+        for (std::size_t i = 0; i < n; ++i) inline_[i] = other.inline_[i];
+    }
+    [[nodiscard]] const ExpectedPattern* data() const noexcept {
+        return size_ <= inline_capacity ? inline_.data() : spill_.data();
+    }
+
+    std::size_t size_ = 0;
+    std::array<ExpectedPattern, inline_capacity> inline_;
+    std::vector<ExpectedPattern> spill_;
+};
+
+struct GrammarError {
+    std::size_t start = 0;  // byte offset; also the error's position
+    std::size_t end = 0;    // exclusive; == start at end of input
+    std::optional<char32_t> found;  // empty: end of input
+    ExpectedList expected;
+
+    // "found ... expected ...", the label message of the report.
+    [[nodiscard]] std::string message() const;
+};
+
+// The state of one grammar run over one text: cursor and pending error.
+class GrammarRun {
+public:
+    explicit GrammarRun(std::string_view text) noexcept : text_(text) {}
+    GrammarRun(const GrammarRun&) = delete;
+    GrammarRun& operator=(const GrammarRun&) = delete;
+
+    [[nodiscard]] std::string_view text() const noexcept { return text_; }
+    [[nodiscard]] std::size_t cursor() const noexcept { return cursor_; }
+    // Backtracking moves only the cursor; the pending error stays in competition.
+    void set_cursor(std::size_t at) noexcept { cursor_ = at; }
+    [[nodiscard]] bool at_end() const noexcept { return cursor_ >= text_.size(); }
+    // The character at the cursor; only when !at_end().
+    [[nodiscard]] DecodedChar peek() const noexcept { return decode_utf8(text_, cursor_); }
+    void advance(std::size_t bytes) noexcept { cursor_ += bytes; }
+
+    // A test at `position` failed; the found character and span are read from
+    // the text there.
+    void record_error(std::size_t position, std::span<const ExpectedPattern> expected);
+    void record_error(std::size_t position, std::initializer_list<ExpectedPattern> expected) {
+        record_error(position, std::span<const ExpectedPattern>(expected.begin(), expected.size()));
+    }
+    void record_error(std::size_t position, const ExpectedPattern& expected) {
+        record_error(position, std::span<const ExpectedPattern>(&expected, 1));
+    }
+    void merge_error(const GrammarError& error);
+
+    // Runs `rule` with its own pending slot; an error it leaves at its start
+    // expects `label` instead. Returns the rule's result unchanged.
+    template <class Rule>
+    decltype(auto) run_labelled(std::string_view label, Rule&& rule) {
+        const std::size_t start = cursor_;
+        enter_label();
+        decltype(auto) result = std::forward<Rule>(rule)();
+        leave_label(start, label);
+        return result;
+    }
+
+    // Passes when the cursor is at the end of the text; else records the
+    // end-of-input expectation there.
+    [[nodiscard]] bool check_end();
+
+    // Concludes the run: the value on success (any pending error is dropped),
+    // else the one pending error.
+    template <class T>
+    [[nodiscard]] Result<T, std::vector<GrammarError>> finish_run(std::optional<T> outcome) {
+        if (outcome) return std::move(*outcome);
+        std::vector<GrammarError> errors;
+        errors.push_back(take_failure());
+        return failure(std::move(errors));
+    }
+
+    [[nodiscard]] const GrammarError* pending() const noexcept {
+        return slots_[depth_].present ? &slots_[depth_].error : nullptr;
+    }
+    // Puts `error` in place of whatever is pending.
+    void replace_pending(GrammarError error);
+    // The pending error, or the fallback at the cursor when nothing is pending.
+    [[nodiscard]] GrammarError take_failure();
+
+private:
+    struct Slot {
+        bool present = false;
+        GrammarError error;
+    };
+    // Labels nest a few levels deep in the module's grammars.
+    static constexpr std::size_t max_depth = 8;
+
+    void enter_label();
+    void leave_label(std::size_t start, std::string_view label);
+    void merge_into(Slot& slot, const GrammarError& error);
+
+    std::string_view text_;
+    std::size_t cursor_ = 0;
+    std::size_t depth_ = 0;
+    std::array<Slot, max_depth> slots_;
+};
+
+}  // namespace tarvo::package::version

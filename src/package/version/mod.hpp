@@ -1,0 +1,32 @@
+#pragma once
+
+// Version: one value of any of the three kinds, and the entry that finds the
+// kind of a text by itself.
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "package/version/dot_separated.hpp"
+#include "package/version/other.hpp"
+#include "package/version/result.hpp"
+#include "package/version/semver.hpp"
+
+namespace tarvo::package::version {
+
+// The alternative order is the kind order: SemVer < DotSeparated < Other.
+struct Version {
+    std::variant<SemVer, DotSeparated, Other> value;
+};
+
+[[nodiscard]] bool display_version(const Version& value, TextSink& sink);
+[[nodiscard]] bool debug_version(const Version& value, TextSink& sink);
+[[nodiscard]] std::string debug_version_text(const Version& value);
+
+[[nodiscard]] Version clone_version(const Version& value);
+[[nodiscard]] bool equal_version(const Version& a, const Version& b) noexcept;
+[[nodiscard]] int compare_version(const Version& a, const Version& b) noexcept;
+
+[[nodiscard]] Result<Version, ParseError> parse_version(std::string_view text);
+
+}  // namespace tarvo::package::version

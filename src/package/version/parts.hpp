@@ -1,0 +1,35 @@
+#pragma once
+
+// Text parts and part lists: the pieces every version kind is made of, with
+// the text writers, equality and order they all share.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "package/version/text_sink.hpp"
+
+namespace tarvo::package::version {
+
+using PartList = std::vector<std::string>;
+// Absent and present-but-empty are different values.
+using OptionalPartList = std::optional<PartList>;
+
+[[nodiscard]] std::string join_with_dots(const PartList& parts);
+
+[[nodiscard]] bool write_joined(const PartList& parts, TextSink& sink);
+[[nodiscard]] bool write_decimal(std::uint32_t number, TextSink& sink);
+// The text between double quotes, with the escapes of the debug form.
+[[nodiscard]] bool write_quoted(std::string_view text, TextSink& sink);
+[[nodiscard]] bool write_part_list_debug(const PartList& parts, TextSink& sink);
+[[nodiscard]] bool write_optional_part_list_debug(const OptionalPartList& parts, TextSink& sink);
+
+// Bytewise, as unsigned 8-bit values; no normalisation.
+[[nodiscard]] bool equal_texts(std::string_view a, std::string_view b) noexcept;
+[[nodiscard]] int compare_texts(std::string_view a, std::string_view b) noexcept;
+[[nodiscard]] bool equal_part_lists(const PartList& a, const PartList& b) noexcept;
+[[nodiscard]] int compare_part_lists(const PartList& a, const PartList& b) noexcept;
+
+}  // namespace tarvo::package::version

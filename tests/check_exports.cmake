@@ -1,0 +1,16 @@
+# The module's shared object must export its entry point and nothing else.
+execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(exported "")
+foreach(line ${lines})
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  list(APPEND exported ${name})
+endforeach()
+if(NOT exported STREQUAL "PyInit_tarvo")
+  message(FATAL_ERROR "unexpected exports: ${exported}")
+endif()
+message(STATUS "exports: ${exported}")

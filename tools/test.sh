@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds every target and runs every test through ctest: native (module and
+# core), the core under ASan + UBSan, the fuzzers for a fixed number of inputs,
+# and the armhf build under qemu.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash tools/deps.sh test
+bash tools/armhf-sysroot.sh
+
+for preset in native asan fuzz armhf; do
+  echo "=== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  ctest --preset "$preset"
+done
