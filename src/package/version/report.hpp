@@ -1,0 +1,58 @@
+#pragma once
+
+// The diagnostic report of a failed parse and its text layout.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::package::version {
+
+struct SourceLine {
+    std::size_t offset = 0;    // in characters, from the start of the text
+    std::size_t char_len = 0;  // terminator included
+    std::size_t byte_offset = 0;
+    std::size_t byte_len = 0;
+};
+
+// The line index of a text. `text` is borrowed for one render.
+struct SourceText {
+    std::string_view text;
+    std::size_t len = 0;  // characters
+    std::vector<SourceLine> lines;  // never empty; tiles the text
+};
+
+// Lines end after U+000A..U+000D, U+0085, U+2028 or U+2029; "\r\n" is one
+// terminator. Bytes that are not UTF-8 count as one character each.
+[[nodiscard]] SourceText index_source_text(std::string_view text);
+
+enum class ReportKind : std::uint8_t { error };
+
+struct ReportSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// Offsets are bytes into the source text; the renderer converts them.
+struct ReportLabel {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::string message;
+    std::uint8_t colour = 0;  // 256-colour palette index
+};
+
+struct ErrorReport {
+    ReportKind kind = ReportKind::error;
+    std::string source_id;
+    ReportSpan location;  // only `start` is shown
+    std::vector<ReportLabel> labels;
+};
+
+// The report text, coloured when report_colour_enabled() says so.
+[[nodiscard]] std::string write_report(const ErrorReport& report, const SourceText& source);
+// The same with the colour decision given.
+[[nodiscard]] std::string write_report(const ErrorReport& report, const SourceText& source, bool colour);
+
+}  // namespace tarvo::package::version
