@@ -1,5 +1,7 @@
 #include "package/version/dot_separated.hpp"
 
+#include <algorithm>
+
 namespace tarvo::package::version {
 
 bool display_dot_separated(const DotSeparated& value, TextSink& sink) { return write_joined(value.parts, sink); }
@@ -14,6 +16,48 @@ bool equal_dot_separated(const DotSeparated& a, const DotSeparated& b) noexcept 
 
 int compare_dot_separated(const DotSeparated& a, const DotSeparated& b) noexcept {
     return compare_part_lists(a.parts, b.parts);
+}
+
+PartList MatchedList::parts() const {
+    PartList parts;
+    if (text.empty()) return parts;
+    parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) + 1);
+    // The rule matched single dots between non-empty parts, so a plain cut is exact.
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    for (const char* at = from; at != end; ++at) {
+        if (*at != '.') continue;
+        parts.emplace_back(from, at);
+        from = at + 1;
+    }
+    parts.emplace_back(from, end);
+    return parts;
+}
+
+template <class Run>
+MatchedList parse_dot_separated_list(const DotSeparatedListRule& rule, Run& run) {
+    const std::size_t start = run.cursor();
+    const auto part_char = [&] { return grammar::test_set(run, rule.part_char) >= 0; };
+    const auto part = [&] { return grammar::repeat(run, part_char) > 0; };
+    run.run_labelled(rule.label, [&] { return grammar::separated(run, rule.separator, part); });
+    return {run.text().substr(start, run.cursor() - start)};
+}
+template MatchedList parse_dot_separated_list(const DotSeparatedListRule&, GrammarRun&);
+template MatchedList parse_dot_separated_list(const DotSeparatedListRule&, grammar::Recognizer&);
+
+Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text) {
+    constexpr DotSeparatedListRule rule = build_dot_separated_list_parser();
+    grammar::Recognizer quick(text);
+    const MatchedList list = parse_dot_separated_list(rule, quick);
+    if (quick.check_end()) return DotSeparated{list.parts()};
+    GrammarRun run(text);
+    (void)parse_dot_separated_list(rule, run);
+    (void)run.check_end();
+    return failure(run.take_failure());
+}
+
+Result<DotSeparated, ParseError> parse_dot_separated(std::string_view text) {
+    return grammar::to_parse_result(text, run_dot_separated(text), dot_separated_source_id);
 }
 
 }  // namespace tarvo::package::version

@@ -19,7 +19,11 @@ void ExpectedPattern::append_display(std::string& out) const {
 
 std::string GrammarError::message() const {
     std::string out = "found ";
-    if (found) {
+    if (!found_text.empty()) {
+        out.push_back('\'');
+        out.append(found_text);
+        out.push_back('\'');
+    } else if (found) {
         out.push_back('\'');
         append_utf8(out, *found);
         out.push_back('\'');
@@ -62,6 +66,7 @@ void GrammarRun::record_error(std::size_t position, std::span<const ExpectedPatt
         error.found.reset();
         error.end = position;
     }
+    error.found_text.clear();
     error.expected.clear();
     error.expected.append_missing(expected);
 }

@@ -144,6 +144,9 @@ struct GrammarError {
     std::size_t end = 0;    // exclusive; == start at end of input
     std::optional<char32_t> found;  // empty: end of input
     ExpectedList expected;
+    // When set, the message quotes this in place of `found`: an error about a
+    // whole run of characters (a number too large) shows all of them.
+    std::string found_text;
 
     // "found ... expected ...", the label message of the report.
     [[nodiscard]] std::string message() const;

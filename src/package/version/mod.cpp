@@ -58,4 +58,49 @@ int compare_version(const Version& a, const Version& b) noexcept {
         a.value);
 }
 
+namespace {
+
+// What the alternatives made of a text: the first kind that matched, if any,
+// and whether SemVer failed only on a number's size.
+struct DetectedKind {
+    std::optional<Version> value;
+    std::optional<ReadNumber> too_large;
+};
+
+// The alternatives in order over one run, each from 0 and each to the end;
+// on a GrammarRun the pending error carries over from one to the next, so
+// the furthest failure of any is the one that stays.
+template <class Run>
+DetectedKind detect_kind(const VersionRule& rule, Run& run) {
+    SemVerText semver = parse_semver_text(rule.semver, run);
+    if (semver.value) return {Version{std::move(*semver.value)}, std::nullopt};
+
+    run.set_cursor(0);
+    const MatchedList list = parse_dot_separated_list(rule.list, run);
+    if (run.check_end()) return {Version{DotSeparated{list.parts()}}, std::nullopt};
+
+    run.set_cursor(0);
+    const std::optional<std::string_view> name = identifier(run);
+    if (name && run.check_end()) return {Version{Other{std::string(*name)}}, std::nullopt};
+    return {std::nullopt, semver.too_large};
+}
+
+}  // namespace
+
+Result<Version, GrammarError> run_version(std::string_view text) {
+    constexpr VersionRule rule = build_version_parser();
+    grammar::Recognizer quick(text);
+    DetectedKind detected = detect_kind(rule, quick);
+    if (detected.value) return std::move(*detected.value);
+    // A text that failed only on a number's size is reported for that.
+    if (detected.too_large) return failure(number_too_large_error(text, *detected.too_large));
+    GrammarRun run(text);
+    (void)detect_kind(rule, run);
+    return failure(run.take_failure());
+}
+
+Result<Version, ParseError> parse_version(std::string_view text) {
+    return grammar::to_parse_result(text, run_version(text), version_source_id);
+}
+
 }  // namespace tarvo::package::version

@@ -27,6 +27,19 @@ struct Version {
 [[nodiscard]] bool equal_version(const Version& a, const Version& b) noexcept;
 [[nodiscard]] int compare_version(const Version& a, const Version& b) noexcept;
 
+// Tries SemVer, then a dot-separated list, then an identifier, each from the
+// start and each to the end of the text; the first that matches decides.
 [[nodiscard]] Result<Version, ParseError> parse_version(std::string_view text);
+// The same, with the grammar's one error in place of the report.
+[[nodiscard]] Result<Version, GrammarError> run_version(std::string_view text);
+
+struct VersionRule {
+    SemVerRule semver;
+    DotSeparatedListRule list;
+};
+
+[[nodiscard]] constexpr VersionRule build_version_parser() noexcept {
+    return {build_semver_parser(), build_dot_separated_list_parser()};
+}
 
 }  // namespace tarvo::package::version

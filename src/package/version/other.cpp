@@ -1,6 +1,8 @@
 #include "package/version/other.hpp"
 
+#include "package/version/grammar.hpp"
 #include "package/version/parts.hpp"
+#include "package/version/unicode.hpp"
 
 namespace tarvo::package::version {
 
@@ -13,5 +15,46 @@ bool debug_other(const Other& value, TextSink& sink) {
 bool equal_other(const Other& a, const Other& b) noexcept { return equal_texts(a.value, b.value); }
 
 int compare_other(const Other& a, const Other& b) noexcept { return compare_texts(a.value, b.value); }
+
+namespace {
+
+constexpr std::string_view identifier_label = "identifier";
+
+bool is_start(char32_t c) noexcept {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return unicode::is_xid_start(c);
+}
+
+bool is_continue(char32_t c) noexcept {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return unicode::is_xid_continue(c);
+}
+
+}  // namespace
+
+template <class Run>
+std::optional<std::string_view> identifier(Run& run) {
+    const std::size_t start = run.cursor();
+    // Each character test is labelled on its own, so every failure expects "identifier".
+    if (!grammar::test_class(run, is_start, identifier_label)) return std::nullopt;
+    (void)grammar::repeat(run, [&] { return grammar::test_class(run, is_continue, identifier_label); });
+    return run.text().substr(start, run.cursor() - start);
+}
+template std::optional<std::string_view> identifier(GrammarRun&);
+template std::optional<std::string_view> identifier(grammar::Recognizer&);
+
+Result<Other, GrammarError> run_other(std::string_view text) {
+    grammar::Recognizer quick(text);
+    if (const std::optional<std::string_view> name = identifier(quick); name && quick.check_end()) {
+        return Other{std::string(*name)};
+    }
+    GrammarRun run(text);
+    if (identifier(run)) (void)run.check_end();
+    return failure(run.take_failure());
+}
+
+Result<Other, ParseError> parse_other(std::string_view text) {
+    return grammar::to_parse_result(text, run_other(text), other_source_id);
+}
 
 }  // namespace tarvo::package::version

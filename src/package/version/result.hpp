@@ -4,6 +4,7 @@
 // this way; nothing it does throws, except running out of memory.
 // (std::expected would do, but the fuzzing toolchain's compiler cannot use it.)
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -30,20 +31,35 @@ public:
     [[nodiscard]] bool has_value() const noexcept { return state_.index() == 0; }
     explicit operator bool() const noexcept { return has_value(); }
 
-    [[nodiscard]] T& value() & { return *std::get_if<0>(&state_); }
-    [[nodiscard]] const T& value() const& { return *std::get_if<0>(&state_); }
-    [[nodiscard]] T&& value() && { return std::move(*std::get_if<0>(&state_)); }
+    [[nodiscard]] T& value() & { return *held<0>(); }
+    [[nodiscard]] const T& value() const& { return *held<0>(); }
+    [[nodiscard]] T&& value() && { return std::move(*held<0>()); }
     [[nodiscard]] T& operator*() & { return value(); }
     [[nodiscard]] const T& operator*() const& { return value(); }
     [[nodiscard]] T&& operator*() && { return std::move(*this).value(); }
     [[nodiscard]] T* operator->() { return &value(); }
     [[nodiscard]] const T* operator->() const { return &value(); }
 
-    [[nodiscard]] E& error() & { return *std::get_if<1>(&state_); }
-    [[nodiscard]] const E& error() const& { return *std::get_if<1>(&state_); }
-    [[nodiscard]] E&& error() && { return std::move(*std::get_if<1>(&state_)); }
+    [[nodiscard]] E& error() & { return *held<1>(); }
+    [[nodiscard]] const E& error() const& { return *held<1>(); }
+    [[nodiscard]] E&& error() && { return std::move(*held<1>()); }
 
 private:
+    // Never null when the caller checked first; saying so keeps
+    // -Wnull-dereference quiet in code that inlines the accessors.
+    template <std::size_t I>
+    [[nodiscard]] auto* held() noexcept {
+        auto* p = std::get_if<I>(&state_);
+        if (p == nullptr) __builtin_unreachable();
+        return p;
+    }
+    template <std::size_t I>
+    [[nodiscard]] const auto* held() const noexcept {
+        const auto* p = std::get_if<I>(&state_);
+        if (p == nullptr) __builtin_unreachable();
+        return p;
+    }
+
     std::variant<T, E> state_;
 };
 

@@ -46,4 +46,93 @@ int compare_semver(const SemVer& a, const SemVer& b) noexcept {
     return compare_part_lists(*a.rc, *b.rc);
 }
 
+namespace {
+
+constexpr std::string_view number_too_large_label = "integer up to 4294967295";
+
+// `integer`: a labelled rule around one or more `digit`s. Its only failing
+// test is the digit that ends it, so recording the right label there gives
+// what relabelling would: "integer" at its start, "digit" further on.
+template <class Run>
+std::optional<ReadNumber> read_integer(const SemVerRule& rule, Run& run) {
+    ReadNumber number;
+    number.start = run.cursor();
+    int digit = grammar::test_set(run, rule.digit.set, rule.integer_label);
+    if (digit < 0) return std::nullopt;
+    // Saturates past the limit, so no length of digits overflows.
+    std::uint64_t value = 0;
+    do {
+        if (value <= semver_number_limit) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+        digit = grammar::test_set(run, rule.digit);
+    } while (digit >= 0);
+    number.end = run.cursor();
+    number.too_large = value > semver_number_limit;
+    number.value = number.too_large ? 0 : static_cast<std::uint32_t>(value);
+    return number;
+}
+
+}  // namespace
+
+template <class Run>
+std::optional<NumberTriple> parse_number_triple(const SemVerRule& rule, Run& run) {
+    NumberTriple triple;
+    for (ReadNumber* number : {&triple.major, &triple.minor, &triple.patch}) {
+        if (number != &triple.major && !grammar::test_char(run, rule.separator)) return std::nullopt;
+        std::optional<ReadNumber> read = read_integer(rule, run);
+        if (!read) return std::nullopt;
+        *number = *read;
+    }
+    return triple;
+}
+template std::optional<NumberTriple> parse_number_triple(const SemVerRule&, GrammarRun&);
+template std::optional<NumberTriple> parse_number_triple(const SemVerRule&, grammar::Recognizer&);
+
+template <class Run>
+SemVerText parse_semver_text(const SemVerRule& rule, Run& run) {
+    // The prefix may be left out; its test still records 'v' as expected.
+    (void)grammar::test_char(run, rule.prefix);
+    const std::optional<NumberTriple> numbers = parse_number_triple(rule, run);
+    if (!numbers) return {};
+    std::optional<MatchedList> rc;
+    if (grammar::test_char(run, rule.rc_introducer)) rc = parse_dot_separated_list(rule.rc_list, run);
+    std::optional<MatchedList> meta;
+    if (grammar::test_char(run, rule.meta_introducer)) meta = parse_dot_separated_list(rule.meta_list, run);
+    if (!run.check_end()) return {};
+    for (const ReadNumber* number : {&numbers->major, &numbers->minor, &numbers->patch}) {
+        if (number->too_large) return {std::nullopt, *number};
+    }
+    return {SemVer{numbers->major.value, numbers->minor.value, numbers->patch.value,
+                   rc ? OptionalPartList(rc->parts()) : std::nullopt,
+                   meta ? OptionalPartList(meta->parts()) : std::nullopt},
+            std::nullopt};
+}
+template SemVerText parse_semver_text(const SemVerRule&, GrammarRun&);
+template SemVerText parse_semver_text(const SemVerRule&, grammar::Recognizer&);
+
+GrammarError number_too_large_error(std::string_view text, const ReadNumber& number) {
+    GrammarError error;
+    error.start = number.start;
+    error.end = number.end;
+    error.found = static_cast<unsigned char>(text[number.start]);
+    error.expected.push_back(ExpectedPattern::of_label(number_too_large_label));
+    error.found_text = std::string(text.substr(number.start, number.end - number.start));
+    return error;
+}
+
+Result<SemVer, GrammarError> run_semver(std::string_view text) {
+    constexpr SemVerRule rule = build_semver_parser();
+    grammar::Recognizer quick(text);
+    SemVerText read = parse_semver_text(rule, quick);
+    if (read.value) return std::move(*read.value);
+    // The number's error replaces whatever the grammar left pending.
+    if (read.too_large) return failure(number_too_large_error(text, *read.too_large));
+    GrammarRun run(text);
+    (void)parse_semver_text(rule, run);
+    return failure(run.take_failure());
+}
+
+Result<SemVer, ParseError> parse_semver(std::string_view text) {
+    return grammar::to_parse_result(text, run_semver(text), semver_source_id);
+}
+
 }  // namespace tarvo::package::version

@@ -1,0 +1,165 @@
+#pragma once
+
+// The building blocks the version grammars are written in: character tests,
+// repetition and separated lists over a run. Everything is inline so a rule
+// compiles down to a plain loop over the text.
+//
+// Rules run over either of two runs. A GrammarRun keeps the pending error; a
+// Recognizer moves the cursor the same way and keeps nothing. Errors never
+// steer a grammar, and a successful parse discards them, so a parse entry
+// first recognises and reruns with a GrammarRun only to explain a failure.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "package/version/grammar_error.hpp"
+#include "package/version/parse_error.hpp"
+#include "package/version/result.hpp"
+
+namespace tarvo::package::version::grammar {
+
+// A set of ASCII characters, tested with one lookup. No character beyond
+// ASCII belongs to such a set.
+class AsciiSet {
+public:
+    constexpr explicit AsciiSet(std::string_view members) noexcept {
+        for (const char c : members) {
+            const auto byte = static_cast<unsigned char>(c);
+            bits_[byte >> 6] |= std::uint64_t{1} << (byte & 63u);
+        }
+    }
+    [[nodiscard]] constexpr bool contains(unsigned char byte) const noexcept {
+        return byte < 128 && ((bits_[byte >> 6] >> (byte & 63u)) & 1u) != 0;
+    }
+
+private:
+    std::uint64_t bits_[2] = {0, 0};
+};
+
+class Recognizer {
+public:
+    explicit Recognizer(std::string_view text) noexcept : text_(text) {}
+    Recognizer(const Recognizer&) = delete;
+    Recognizer& operator=(const Recognizer&) = delete;
+
+    [[nodiscard]] std::string_view text() const noexcept { return text_; }
+    [[nodiscard]] std::size_t cursor() const noexcept { return cursor_; }
+    void set_cursor(std::size_t at) noexcept { cursor_ = at; }
+    [[nodiscard]] bool at_end() const noexcept { return cursor_ >= text_.size(); }
+    [[nodiscard]] DecodedChar peek() const noexcept { return decode_utf8(text_, cursor_); }
+    void advance(std::size_t bytes) noexcept { cursor_ += bytes; }
+
+    void record_error(std::size_t, const ExpectedPattern&) noexcept {}
+    template <class Rule>
+    decltype(auto) run_labelled(std::string_view, Rule&& rule) {
+        return std::forward<Rule>(rule)();
+    }
+    [[nodiscard]] bool check_end() const noexcept { return at_end(); }
+
+private:
+    std::string_view text_;
+    std::size_t cursor_ = 0;
+};
+
+// A labelled set test. A failed set test's own expectation is its members in
+// order, but it sits at the start of its label, which replaces it at once:
+// the label is recorded directly.
+struct LabelledSet {
+    AsciiSet set;
+    std::string_view label;
+};
+
+// One given ASCII character: consumed when it is at the cursor, else the
+// character is recorded as expected there.
+template <class Run>
+bool test_char(Run& run, char expected) {
+    if (!run.at_end() && run.text()[run.cursor()] == expected) {
+        run.advance(1);
+        return true;
+    }
+    run.record_error(run.cursor(), ExpectedPattern::of_character(static_cast<unsigned char>(expected)));
+    return false;
+}
+
+// A set member at the cursor is consumed and returned; else `label` is
+// recorded (normally the set's own; an enclosing label that starts here may
+// stand in for it) and the result is -1.
+template <class Run>
+int test_set(Run& run, const AsciiSet& set, std::string_view label) {
+    if (!run.at_end()) {
+        const auto byte = static_cast<unsigned char>(run.text()[run.cursor()]);
+        if (set.contains(byte)) {
+            run.advance(1);
+            return byte;
+        }
+    }
+    run.record_error(run.cursor(), ExpectedPattern::of_label(label));
+    return -1;
+}
+template <class Run>
+int test_set(Run& run, const LabelledSet& rule) {
+    return test_set(run, rule.set, rule.label);
+}
+
+// A character of a Unicode class at the cursor, as a labelled one-character
+// rule: consumed when `in_class` holds for it, else `label` is recorded.
+template <class Run, class Class>
+bool test_class(Run& run, Class&& in_class, std::string_view label) {
+    if (!run.at_end()) {
+        const DecodedChar c = run.peek();
+        if (in_class(c.value)) {
+            run.advance(c.length);
+            return true;
+        }
+    }
+    run.record_error(run.cursor(), ExpectedPattern::of_label(label));
+    return false;
+}
+
+// `item` again and again until it fails; the failed attempt is given back.
+// Returns how many items were read.
+template <class Run, class Item>
+std::size_t repeat(Run& run, Item&& item) {
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t before = run.cursor();
+        if (!item()) {
+            run.set_cursor(before);
+            return count;
+        }
+        ++count;
+    }
+}
+
+// Items with one `separator` between each two, none before the first or after
+// the last: a separator that no item follows is given back. Never fails;
+// returns how many items were read.
+template <class Run, class Item>
+std::size_t separated(Run& run, char separator, Item&& item) {
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t before = run.cursor();
+        if (count > 0 && !test_char(run, separator)) return count;
+        if (!item()) {
+            run.set_cursor(before);
+            return count;
+        }
+        ++count;
+    }
+}
+
+// What a parse entry returns: the value, or the report made from the run's
+// one error.
+template <class T>
+Result<T, ParseError> to_parse_result(std::string_view text, Result<T, GrammarError> outcome,
+                                      std::string_view source_id) {
+    if (outcome) return std::move(outcome).value();
+    std::vector<GrammarError> errors;
+    errors.push_back(std::move(outcome).error());
+    return failure(make_parse_error(text, std::move(errors), source_id));
+}
+
+}  // namespace tarvo::package::version::grammar
