@@ -1,0 +1,107 @@
+// The floor of the PyPy benchmark: the least an extension type can cost.
+// `Floor(text)` copies the str's UTF-8 bytes into the instance; `str()`
+// gives them back and comparison is bytewise. Nothing else.
+
+#include <Python.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+struct FloorObject {
+    PyObject_VAR_HEAD
+    char bytes[1];  // ob_size bytes follow
+};
+
+FloorObject* floor_of(PyObject* object) { return static_cast<FloorObject*>(static_cast<void*>(object)); }
+
+Py_ssize_t size_of(PyObject* object) { return floor_of(object)->ob_base.ob_size; }
+
+PyTypeObject* floor_type = nullptr;
+
+PyObject* floor_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
+    if (kwargs != nullptr || PyTuple_GET_SIZE(args) != 1 || !PyUnicode_Check(PyTuple_GET_ITEM(args, 0))) {
+        PyErr_SetString(PyExc_TypeError, "Floor(text) takes one str");
+        return nullptr;
+    }
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(PyTuple_GET_ITEM(args, 0), &size);
+    if (text == nullptr) {
+        return nullptr;
+    }
+    PyObject* object = cls->tp_alloc(cls, size);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(floor_of(object)->bytes, text, static_cast<std::size_t>(size));
+    return object;
+}
+
+PyObject* floor_str(PyObject* self) { return PyUnicode_FromStringAndSize(floor_of(self)->bytes, size_of(self)); }
+
+PyObject* floor_compare(PyObject* self, PyObject* other, int op) {
+    if (Py_TYPE(other) != floor_type) {
+        Py_RETURN_NOTIMPLEMENTED;
+    }
+    std::size_t a = static_cast<std::size_t>(size_of(self));
+    std::size_t b = static_cast<std::size_t>(size_of(other));
+    int order = std::memcmp(floor_of(self)->bytes, floor_of(other)->bytes, std::min(a, b));
+    if (order == 0) {
+        order = a < b ? -1 : (a > b ? 1 : 0);
+    }
+    bool result = false;
+    switch (op) {
+        case Py_LT: result = order < 0; break;
+        case Py_LE: result = order <= 0; break;
+        case Py_EQ: result = order == 0; break;
+        case Py_NE: result = order != 0; break;
+        case Py_GT: result = order > 0; break;
+        case Py_GE: result = order >= 0; break;
+        default: Py_RETURN_NOTIMPLEMENTED;
+    }
+    PyObject* answer = result ? Py_True : Py_False;
+    Py_INCREF(answer);
+    return answer;
+}
+
+void floor_dealloc(PyObject* self) {
+    PyTypeObject* type = Py_TYPE(self);
+    type->tp_free(self);
+    Py_DECREF(static_cast<PyObject*>(static_cast<void*>(type)));
+}
+
+PyType_Slot floor_slots[] = {
+    {Py_tp_new, std::bit_cast<void*>(&floor_new)},
+    {Py_tp_str, std::bit_cast<void*>(&floor_str)},
+    {Py_tp_repr, std::bit_cast<void*>(&floor_str)},
+    {Py_tp_richcompare, std::bit_cast<void*>(&floor_compare)},
+    {Py_tp_dealloc, std::bit_cast<void*>(&floor_dealloc)},
+    {0, nullptr},
+};
+
+PyType_Spec floor_spec = {
+    "tarvo_floor.Floor", static_cast<int>(offsetof(FloorObject, bytes)), 1, Py_TPFLAGS_DEFAULT, floor_slots,
+};
+
+PyModuleDef floor_module = {
+    PyModuleDef_HEAD_INIT, "tarvo_floor", nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+PyMODINIT_FUNC PyInit_tarvo_floor() {
+    PyObject* module = PyModule_Create2(&floor_module, 1013);
+    if (module == nullptr) {
+        return nullptr;
+    }
+    PyObject* type = PyType_FromSpec(&floor_spec);
+    if (type == nullptr || PyModule_AddObject(module, "Floor", type) != 0) {
+        Py_XDECREF(type);
+        Py_DECREF(module);
+        return nullptr;
+    }
+    floor_type = static_cast<PyTypeObject*>(static_cast<void*>(type));
+    return module;
+}

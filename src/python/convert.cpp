@@ -1,0 +1,193 @@
+#include "python/convert.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "python/messages.hpp"
+
+namespace tarvo::python {
+
+namespace {
+
+// A sequence's own length is only a hint for the first reservation; a huge
+// one (range(10**9)) must not reserve memory that iteration never fills.
+constexpr Py_ssize_t max_reserved_parts = 4096;
+
+// `__qualname__` of the object's type, or the stand-in text.
+std::string qualified_type_name(PyObject* object) {
+    Ref name = steal(PyObject_GetAttrString(as_object(type_of(object)), "__qualname__"));
+    if (name && is_str(name.get())) {
+        Py_ssize_t size = 0;
+        if (const char* bytes = PyUnicode_AsUTF8AndSize(name.get(), &size); bytes != nullptr) {
+            return std::string(bytes, static_cast<std::size_t>(size));
+        }
+    }
+    PyErr_Clear();
+    return std::string(messages::unknown_type_name);
+}
+
+}  // namespace
+
+std::string concat(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces) {
+        text += piece;
+    }
+    return text;
+}
+
+Error conversion_failure(PyObject* object, std::string_view target) {
+    return type_error(concat({messages::conversion_head, qualified_type_name(object), messages::conversion_middle,
+                              target, messages::conversion_tail}));
+}
+
+Error unexpected_keyword(std::string_view class_name, std::string_view function, PyObject* key) {
+    Ref text = steal(PyObject_Str(key));
+    if (!text) {
+        return Error::fetch();
+    }
+    Expected<std::string_view> key_text = text_view(text.get());
+    if (!key_text) {
+        return std::move(key_text.error());
+    }
+    std::string full_name =
+        class_name.empty() ? std::string(function) : concat({class_name, ".", function});
+    return type_error(
+        concat({full_name, messages::unexpected_keyword, *key_text, messages::unexpected_keyword_tail}));
+}
+
+Error parse_failure(const package::version::ParseError& error) { return runtime_error(error.text()); }
+
+Error delete_refused() { return Error::make(PyExc_AttributeError, std::string(messages::cannot_delete)); }
+
+Expected<std::string_view> text_view(PyObject* object) {
+    if (!is_str(object)) {
+        return fail(conversion_failure(object, messages::target_string));
+    }
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(object, &size);
+    if (bytes == nullptr) {
+        return fail_fetch();
+    }
+    return std::string_view(bytes, static_cast<std::size_t>(size));
+}
+
+Expected<std::string> to_text(PyObject* object) {
+    Expected<std::string_view> view = text_view(object);
+    if (!view) {
+        return fail(std::move(view.error()));
+    }
+    return std::string(*view);
+}
+
+Expected<std::uint32_t> to_u32(PyObject* object) {
+    Ref index;
+    if (!PyLong_Check(object)) {
+        index = steal(PyNumber_Index(object));
+        if (!index) {
+            return fail_fetch();
+        }
+        object = index.get();
+    }
+    unsigned long long value = PyLong_AsUnsignedLongLong(object);
+    if (value == std::numeric_limits<unsigned long long>::max() && PyErr_Occurred() != nullptr) {
+        return fail_fetch();
+    }
+    if (value > std::numeric_limits<std::uint32_t>::max()) {
+        return fail(Error::make(PyExc_OverflowError, std::string(messages::u32_overflow)));
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+Expected<PartList> to_text_list(PyObject* object) {
+    if (is_str(object)) {
+        return fail(type_error(std::string(messages::str_to_list)));
+    }
+    if (PySequence_Check(object) == 0) {
+        return fail(conversion_failure(object, messages::target_sequence));
+    }
+    PartList parts;
+    Py_ssize_t hint = PySequence_Size(object);
+    if (hint < 0) {
+        PyErr_Clear();
+        hint = 0;
+    }
+    parts.reserve(static_cast<std::size_t>(std::min(hint, max_reserved_parts)));
+
+    Ref iterator = steal(PyObject_GetIter(object));
+    if (!iterator) {
+        return fail_fetch();
+    }
+    while (Ref item = steal(PyIter_Next(iterator.get()))) {
+        Expected<std::string_view> text = text_view(item.get());
+        if (!text) {
+            return fail(std::move(text.error()));
+        }
+        parts.emplace_back(*text);
+    }
+    if (PyErr_Occurred() != nullptr) {
+        return fail_fetch();
+    }
+    return parts;
+}
+
+Expected<OptionalPartList> to_optional_text_list(PyObject* object) {
+    if (object == Py_None) {
+        return OptionalPartList();
+    }
+    Expected<PartList> parts = to_text_list(object);
+    if (!parts) {
+        return fail(std::move(parts.error()));
+    }
+    return OptionalPartList(std::move(*parts));
+}
+
+Expected<std::string> type_name(PyObject* object) {
+    Ref name = steal(PyObject_GetAttrString(as_object(type_of(object)), "__name__"));
+    if (!name) {
+        return fail_fetch();
+    }
+    return to_text(name.get());
+}
+
+Expected<Ref> to_python(std::string_view text) {
+    return checked(PyUnicode_FromStringAndSize(text.data(), to_ssize(text.size())));
+}
+
+Expected<Ref> to_python(std::uint32_t number) {
+    return checked(PyLong_FromUnsignedLong(static_cast<unsigned long>(number)));
+}
+
+Expected<Ref> to_python(const PartList& parts) {
+    // Appending is much cheaper on PyPy than filling a PyList_New(n): a list
+    // made with its items missing takes a slow storage strategy there.
+    Ref list = steal(PyList_New(0));
+    if (!list) {
+        return fail_fetch();
+    }
+    for (const std::string& part : parts) {
+        Expected<Ref> item = to_python(std::string_view(part));
+        if (!item) {
+            return item;
+        }
+        if (PyList_Append(list.get(), item->get()) != 0) {
+            return fail_fetch();
+        }
+    }
+    return list;
+}
+
+Expected<Ref> to_python(const OptionalPartList& parts) {
+    if (!parts.has_value()) {
+        return none();
+    }
+    return to_python(*parts);
+}
+
+}  // namespace tarvo::python

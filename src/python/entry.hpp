@@ -1,0 +1,72 @@
+#pragma once
+
+// The one way in from the interpreter: every slot, getter, setter and
+// function body runs inside `entry`, which turns each failure into the
+// pending exception and null (or -1), so no C++ exception leaves the module.
+
+#include <Python.h>
+
+#include <exception>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "python/error.hpp"
+#include "python/messages.hpp"
+#include "python/ref.hpp"
+
+namespace tarvo::python {
+
+namespace detail {
+
+inline void raise_foreign(const std::exception* caught) noexcept {
+    try {
+        std::string text(messages::foreign_exception);
+        text += caught != nullptr ? caught->what() : messages::foreign_exception_unknown;
+        PyErr_SetString(PyExc_SystemError, text.c_str());
+    } catch (...) {
+        PyErr_NoMemory();
+    }
+}
+
+}  // namespace detail
+
+// Body returns Expected<Ref>; the entry returns a new reference or null.
+template <class Body>
+[[nodiscard]] PyObject* entry(Body&& body) noexcept {
+    try {
+        Expected<Ref> result = std::forward<Body>(body)();
+        if (result.has_value()) {
+            return (*result).release();
+        }
+        std::move(result.error()).restore();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& caught) {
+        detail::raise_foreign(&caught);
+    } catch (...) {
+        detail::raise_foreign(nullptr);
+    }
+    return nullptr;
+}
+
+// Body returns Status; the entry returns 0 or -1 (property setters).
+template <class Body>
+[[nodiscard]] int entry_status(Body&& body) noexcept {
+    try {
+        Status result = std::forward<Body>(body)();
+        if (result.has_value()) {
+            return 0;
+        }
+        std::move(result.error()).restore();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& caught) {
+        detail::raise_foreign(&caught);
+    } catch (...) {
+        detail::raise_foreign(nullptr);
+    }
+    return -1;
+}
+
+}  // namespace tarvo::python

@@ -1,0 +1,78 @@
+#pragma once
+
+// Every text the binding itself shows to Python code, in one place. Texts
+// with a placeholder are split around it; the callers join the pieces.
+
+#include <string_view>
+
+namespace tarvo::python::messages {
+
+// Conversion failure: "'{type}' object cannot be converted to '{Target}'".
+inline constexpr std::string_view conversion_head = "'";
+inline constexpr std::string_view conversion_middle = "' object cannot be converted to '";
+inline constexpr std::string_view conversion_tail = "'";
+inline constexpr std::string_view unknown_type_name = "<failed to extract type name>";
+
+inline constexpr std::string_view target_string = "PyString";
+inline constexpr std::string_view target_sequence = "Sequence";
+inline constexpr std::string_view target_tuple = "PyTuple";
+inline constexpr std::string_view target_dict = "PyDict";
+inline constexpr std::string_view target_list = "PyList";
+
+inline constexpr std::string_view str_to_list = "Can't extract `str` to `Vec`";
+inline constexpr std::string_view u32_overflow = "out of range integral type conversion attempted";
+
+// Argument-name prefix: "argument '{name}': {message}".
+inline constexpr std::string_view argument_head = "argument '";
+inline constexpr std::string_view argument_tail = "': ";
+
+// "{function}() got an unexpected keyword argument '{key}'".
+inline constexpr std::string_view unexpected_keyword = "() got an unexpected keyword argument '";
+inline constexpr std::string_view unexpected_keyword_tail = "'";
+
+inline constexpr std::string_view cannot_delete = "can't delete attribute";
+inline constexpr std::string_view no_exception_set = "attempted to fetch exception but none was set";
+inline constexpr std::string_view already_mutably_borrowed = "Already mutably borrowed";
+inline constexpr std::string_view already_borrowed = "Already borrowed";
+inline constexpr std::string_view foreign_exception = "unexpected C++ exception: ";
+inline constexpr const char* foreign_exception_unknown = "of unknown type";
+
+// Constructors; {class} is the class name.
+inline constexpr std::string_view args_and_kwargs = "Constructor expects *args or **kwargs, but not both";
+inline constexpr std::string_view requires_arguments = "() requires arguments";  // "{class}() requires ..."
+inline constexpr std::string_view takes_one_head = "() takes 1 positional argument but ";
+inline constexpr std::string_view takes_one_tail = " were given";
+inline constexpr std::string_view missing_keyword = "Missing required keyword argument '";
+inline constexpr std::string_view invalid_input = "invalid input to argument '";
+inline constexpr std::string_view quote = "'";
+inline constexpr std::string_view invalid_keyword = "' is an invalid keyword argument for ";  // "'{key}' ... {class}()"
+inline constexpr std::string_view call_parens = "()";
+inline constexpr std::string_view expected_kind = "Expected ";  // "Expected {class}; found {debug}"
+inline constexpr std::string_view found_kind = "; found ";
+inline constexpr std::string_view cannot_construct = "Cannot construct ";  // "... {class} from type '{name}'"
+inline constexpr std::string_view from_type = " from type '";
+// Until their constructors exist, DotSeparated and Other refuse every call.
+inline constexpr std::string_view cannot_create_head = "cannot create '";
+inline constexpr std::string_view cannot_create_tail = "' instances";
+
+// Fault reports: the process ends after writing them to stderr.
+inline constexpr const char* fatal_format = "fatal error in tarvo: %.*s\n";
+inline constexpr std::string_view type_build_failed = "failed to create type object for `";
+inline constexpr std::string_view type_build_failed_tail = "`";
+inline constexpr std::string_view no_free_slot = "a version object's type has no free slot";
+
+// Evaluated once: makes an exception from its type and UTF-8 message bytes.
+inline constexpr const char* exception_from_utf8 = "lambda type, message: type(message.decode('utf-8'))";
+
+inline constexpr const char* module_doc =
+    "Version values: semantic versions, dot-separated lists and identifier names.";
+
+inline constexpr const char* semver_doc =
+    "SemVer(*args, **kwargs)\n--\n\nPython wrapper type for [`SemVer`]";
+inline constexpr const char* dot_separated_doc =
+    "DotSeparated(*args, **kwargs)\n--\n\nPython wrapper around [`DotSeparated`]";
+inline constexpr const char* other_doc =
+    "Other(*args, **kwargs)\n--\n\nPython wrapper around the [`Other`] version type";
+inline constexpr const char* version_doc = "Version(*args)\n--\n\nPython wrapper around a [`Version`]";
+
+}  // namespace tarvo::python::messages

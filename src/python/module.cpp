@@ -1,0 +1,190 @@
+// The entry point: builds the module tree once per process and keeps it.
+
+#include <Python.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "python/convert.hpp"
+#include "python/entry.hpp"
+#include "python/error.hpp"
+#include "python/messages.hpp"
+#include "python/wrapper.hpp"
+
+namespace tarvo::python {
+
+namespace {
+
+PyModuleDef module_definition = {
+    PyModuleDef_HEAD_INIT,
+    "tarvo",
+    messages::module_doc,
+    0,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+constexpr int module_api_version = 1013;
+
+enum CellState : int { incomplete, running, complete };
+
+// The kept module. Waiters sleep on the condition variable without the
+// interpreter lock, so the building thread can take it.
+struct ModuleCell {
+    std::atomic<int> state{incomplete};
+    PyObject* module = nullptr;  // published before `state` becomes complete
+    std::mutex mutex;
+    std::condition_variable finished;
+};
+
+ModuleCell module_cell;
+
+// Appends `name` to the module's `__all__` (made when missing) and sets the
+// attribute of that name.
+Status add_member(PyObject* module, PyObject* name, PyObject* value) {
+    Ref all = steal(PyObject_GetAttrString(module, "__all__"));
+    if (!all) {
+        if (PyErr_ExceptionMatches(PyExc_AttributeError) == 0) {
+            return fail_fetch();
+        }
+        PyErr_Clear();
+        all = steal(PyList_New(0));
+        if (!all || PyObject_SetAttrString(module, "__all__", all.get()) != 0) {
+            return fail_fetch();
+        }
+    } else if (!PyList_Check(all.get())) {
+        return fail(conversion_failure(all.get(), messages::target_list));
+    }
+    if (PyList_Append(all.get(), name) != 0 || PyObject_SetAttr(module, name, value) != 0) {
+        return fail_fetch();
+    }
+    return ok;
+}
+
+Status add_class(PyObject* module, Expected<PyTypeObject*> type, std::string_view class_name) {
+    if (!type) {
+        return fail(std::move(type.error()));
+    }
+    Expected<Ref> name = to_python(class_name);
+    if (!name) {
+        return fail(std::move(name.error()));
+    }
+    return add_member(module, name->get(), as_object(*type));
+}
+
+// Under the `__name__` of the submodule's own dictionary.
+Status add_submodule(PyObject* parent, PyObject* submodule) {
+    PyObject* name = PyDict_GetItemString(PyModule_GetDict(submodule), "__name__");  // borrowed
+    if (name == nullptr) {
+        return fail_fetch();
+    }
+    if (!is_str(name)) {
+        return fail(conversion_failure(name, messages::target_string));
+    }
+    return add_member(parent, name, submodule);
+}
+
+Expected<Ref> new_module(std::string_view name) {
+    Expected<Ref> text = to_python(name);
+    if (!text) {
+        return text;
+    }
+    return checked(PyModule_NewObject(text->get()));
+}
+
+Status populate_module(PyObject* module) {
+    Expected<Ref> package = new_module("package");
+    if (!package) {
+        return fail(std::move(package.error()));
+    }
+    Expected<Ref> version = new_module("version");
+    if (!version) {
+        return fail(std::move(version.error()));
+    }
+    PyObject* classes = version->get();
+    if (Status s = add_class(classes, get_version_type(), version_class.name); !s) {
+        return s;
+    }
+    if (Status s = add_class(classes, get_semver_type(), semver_class.name); !s) {
+        return s;
+    }
+    if (Status s = add_class(classes, get_dot_separated_type(), dot_separated_class.name); !s) {
+        return s;
+    }
+    if (Status s = add_class(classes, get_other_type(), other_class.name); !s) {
+        return s;
+    }
+    if (Status s = add_submodule(package->get(), version->get()); !s) {
+        return s;
+    }
+    if (Status s = add_submodule(module, package->get()); !s) {
+        return s;
+    }
+    return ok;
+}
+
+Expected<Ref> build_module() {
+    Expected<Ref> module = checked(PyModule_Create2(&module_definition, module_api_version));
+    if (!module) {
+        return module;
+    }
+    if (Status filled = populate_module(module->get()); !filled) {
+        return fail(std::move(filled.error()));
+    }
+    return module;
+}
+
+Expected<Ref> init_module() {
+    ModuleCell& cell = module_cell;
+    if (cell.state.load(std::memory_order_acquire) == complete) {
+        return borrow(cell.module);
+    }
+    PyThreadState* thread = PyEval_SaveThread();
+    std::unique_lock<std::mutex> lock(cell.mutex);
+    for (;;) {
+        int state = cell.state.load(std::memory_order_acquire);
+        if (state == complete) {
+            lock.unlock();
+            PyEval_RestoreThread(thread);
+            return borrow(cell.module);
+        }
+        if (state == running) {
+            cell.finished.wait(lock);
+            continue;
+        }
+        cell.state.store(running, std::memory_order_relaxed);
+        lock.unlock();
+        PyEval_RestoreThread(thread);
+
+        // Whatever way the build ends (a C++ exception too), the waiters wake.
+        struct Finish {
+            ModuleCell& cell;
+            PyObject* kept = nullptr;
+            ~Finish() {
+                {
+                    std::lock_guard<std::mutex> guard(cell.mutex);
+                    cell.module = kept;
+                    cell.state.store(kept != nullptr ? complete : incomplete, std::memory_order_release);
+                }
+                cell.finished.notify_all();
+            }
+        } finish{cell};
+        Expected<Ref> built = build_module();
+        if (built) {
+            finish.kept = borrow(built->get()).release();  // kept for the life of the process
+        }
+        return built;
+    }
+}
+
+}  // namespace
+
+}  // namespace tarvo::python
+
+PyMODINIT_FUNC PyInit_tarvo() {
+    return tarvo::python::entry([] { return tarvo::python::init_module(); });
+}

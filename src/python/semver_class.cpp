@@ -1,0 +1,48 @@
+// The SemVer class: keyword and positional constructor, five properties.
+
+#include "python/compare.hpp"
+#include "python/wrapper.hpp"
+
+namespace tarvo::python {
+
+namespace {
+
+const std::array<FieldRow<SemVer>, 5> semver_fields = {
+    field<&SemVer::major, &to_u32>("major", "new_major", true),
+    field<&SemVer::minor, &to_u32>("minor", "new_minor", true),
+    field<&SemVer::patch, &to_u32>("patch", "new_patch", true),
+    field<&SemVer::rc, &to_optional_text_list>("rc", "new_rc", false),
+    field<&SemVer::meta, &to_optional_text_list>("meta", "new_meta", false),
+};
+
+std::array<PyGetSetDef, 6> semver_properties = property_table(semver_fields);
+
+Error missing_keyword(std::string_view key) {
+    return type_error(concat({messages::missing_keyword, key, messages::quote}));
+}
+
+PyObject* semver_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
+    return entry([&] {
+        return construct_kind<SemVer, 5, &package::version::parse_semver>(cls, args, kwargs, semver_fields,
+                                                                          &missing_keyword);
+    });
+}
+
+}  // namespace
+
+void dealloc_semver(PyObject* self) noexcept { dealloc<SemVer>(self); }
+
+ClassSpec semver_class{
+    "SemVer",
+    "builtins.SemVer",
+    messages::semver_doc,
+    static_cast<int>(sizeof(WrapperObject<SemVer>)),
+    &semver_new,
+    &text_slot<SemVer, true>,
+    &text_slot<SemVer, false>,
+    &compare_slot<SemVer>,
+    &dealloc_semver,
+    semver_properties.data(),
+};
+
+}  // namespace tarvo::python

@@ -1,0 +1,79 @@
+// The Version class: a value of any kind, found from a text or copied from
+// an instance of any of the four classes. No properties.
+
+#include "python/compare.hpp"
+#include "python/wrapper.hpp"
+
+namespace tarvo::python {
+
+namespace {
+
+Expected<Version> version_from(PyObject* argument) {
+    if (is_str(argument)) {
+        Expected<std::string_view> text = text_view(argument);
+        if (!text) {
+            return fail(std::move(text.error()));
+        }
+        auto parsed = package::version::parse_version(*text);
+        if (!parsed) {
+            return fail(parse_failure(parsed.error()));
+        }
+        return std::move(*parsed);
+    }
+    if (std::optional<Shared<SemVer>> source = try_borrow<SemVer>(argument)) {
+        return Version{package::version::clone_semver(**source)};
+    }
+    if (std::optional<Extracted<DotSeparated>> source = extract_dot_separated_ref(argument)) {
+        return Version{DotSeparated{source->value->parts}};
+    }
+    if (std::optional<Extracted<Other>> source = extract_other_ref(argument)) {
+        return Version{Other{source->value->value}};
+    }
+    if (std::optional<Extracted<Version>> source = extract_version_ref(argument)) {
+        return package::version::clone_version(*source->value);
+    }
+    return fail(cannot_construct(version_class.name, argument));
+}
+
+PyObject* version_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
+    return entry([&]() -> Expected<Ref> {
+        Expected<PyObject*> keywords = keyword_dict(args, kwargs);
+        if (!keywords) {
+            return fail(std::move(keywords.error()));
+        }
+        // Keywords are refused before the arguments are counted.
+        Py_ssize_t position = 0;
+        PyObject* key = nullptr;
+        PyObject* item = nullptr;
+        if (*keywords != nullptr && PyDict_Next(*keywords, &position, &key, &item) != 0) {
+            return fail(unexpected_keyword(version_class.name, "__new__", key));
+        }
+        if (PyTuple_GET_SIZE(args) != 1) {
+            return fail(requires_arguments(version_class.name));
+        }
+        Expected<Version> value = version_from(PyTuple_GET_ITEM(args, 0));
+        if (!value) {
+            return fail(std::move(value.error()));
+        }
+        return make_instance(cls, std::move(*value));
+    });
+}
+
+}  // namespace
+
+void dealloc_version(PyObject* self) noexcept { dealloc<Version>(self); }
+
+ClassSpec version_class{
+    "Version",
+    "builtins.Version",
+    messages::version_doc,
+    static_cast<int>(sizeof(WrapperObject<Version>)),
+    &version_new,
+    &text_slot<Version, true>,
+    &text_slot<Version, false>,
+    &compare_slot<Version>,
+    &dealloc_version,
+    nullptr,
+};
+
+}  // namespace tarvo::python

@@ -1,0 +1,129 @@
+#include "python/wrapper.hpp"
+
+#include <bit>
+#include <charconv>
+#include <vector>
+
+namespace tarvo::python {
+
+namespace {
+
+template <class F>
+[[nodiscard]] void* slot_function(F* function) noexcept {
+    return std::bit_cast<void*>(function);
+}
+
+[[nodiscard]] void* slot_data(const void* data) noexcept { return const_cast<void*>(data); }
+
+Expected<PyTypeObject*> create_type(const ClassSpec& spec) {
+    // No optional flag: instances hold no Python reference, so the cycle
+    // collector has nothing to track.
+    std::vector<PyType_Slot> slots = {
+        {Py_tp_doc, slot_data(spec.doc)},
+        {Py_tp_richcompare, slot_function(spec.compare)},
+        {Py_tp_new, slot_function(spec.construct)},
+        {Py_tp_repr, slot_function(spec.repr)},
+        {Py_tp_str, slot_function(spec.str)},
+    };
+    if (spec.properties != nullptr) {
+        slots.push_back({Py_tp_getset, spec.properties});
+    }
+    slots.push_back({Py_tp_base, &PyBaseObject_Type});
+    slots.push_back({Py_tp_dealloc, slot_function(spec.dealloc)});
+    slots.push_back({0, nullptr});
+
+    PyType_Spec type_spec{spec.full_name, spec.basic_size, 0, Py_TPFLAGS_DEFAULT, slots.data()};
+    PyObject* type = PyType_FromSpec(&type_spec);
+    if (type == nullptr) {
+        return fail_fetch();
+    }
+    return static_cast<PyTypeObject*>(static_cast<void*>(type));
+}
+
+}  // namespace
+
+Expected<PyTypeObject*> get_type(ClassSpec& spec) {
+    if (PyTypeObject* kept = spec.cell.load(std::memory_order_acquire); kept != nullptr) {
+        return kept;
+    }
+    Expected<PyTypeObject*> made = create_type(spec);
+    if (!made) {
+        return made;
+    }
+    PyTypeObject* kept = nullptr;
+    if (!spec.cell.compare_exchange_strong(kept, *made, std::memory_order_acq_rel)) {
+        Py_DECREF(as_object(*made));
+        return kept;
+    }
+    return *made;
+}
+
+PyTypeObject* type_or_die(ClassSpec& spec) noexcept {
+    try {
+        Expected<PyTypeObject*> type = get_type(spec);
+        if (type) {
+            return *type;
+        }
+        std::move(type.error()).restore();
+        PyErr_WriteUnraisable(nullptr);
+        fatal(concat({messages::type_build_failed, spec.name, messages::type_build_failed_tail}));
+    } catch (...) {
+        fatal(concat({messages::type_build_failed, spec.name, messages::type_build_failed_tail}));
+    }
+}
+
+Expected<PyObject*> keyword_dict(PyObject* args, PyObject* kwargs) {
+    if (!PyTuple_Check(args)) {
+        return fail(conversion_failure(args, messages::target_tuple).with_argument_name("args"));
+    }
+    if (kwargs == nullptr || kwargs == Py_None) {
+        return static_cast<PyObject*>(nullptr);
+    }
+    if (!PyDict_Check(kwargs)) {
+        return fail(conversion_failure(kwargs, messages::target_dict).with_argument_name("kwargs"));
+    }
+    return kwargs;
+}
+
+Expected<PyObject*> constructor_form(PyObject* args, PyObject* kwargs) {
+    Expected<PyObject*> keywords = keyword_dict(args, kwargs);
+    if (keywords && *keywords != nullptr && PyTuple_GET_SIZE(args) != 0) {
+        return fail(type_error(std::string(messages::args_and_kwargs)));
+    }
+    return keywords;
+}
+
+Error requires_arguments(std::string_view class_name) {
+    return value_error(concat({class_name, messages::requires_arguments}));
+}
+
+Error takes_one_argument(std::string_view class_name, Py_ssize_t given) {
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, given);
+    return type_error(concat({class_name, messages::takes_one_head, std::string_view(digits, written.ptr),
+                              messages::takes_one_tail}));
+}
+
+Error expected_kind(std::string_view class_name, const Version& found) {
+    return type_error(concat(
+        {messages::expected_kind, class_name, messages::found_kind, package::version::debug_version_text(found)}));
+}
+
+Error cannot_construct(std::string_view class_name, PyObject* argument) {
+    Expected<std::string> name = type_name(argument);
+    if (!name) {
+        return std::move(name.error());
+    }
+    return type_error(concat({messages::cannot_construct, class_name, messages::from_type, *name, messages::quote}));
+}
+
+Error invalid_keyword(std::string_view class_name, std::string_view key) {
+    return value_error(
+        concat({messages::quote, key, messages::invalid_keyword, class_name, messages::call_parens}));
+}
+
+Error cannot_create(std::string_view class_name) {
+    return type_error(concat({messages::cannot_create_head, class_name, messages::cannot_create_tail}));
+}
+
+}  // namespace tarvo::python

@@ -1,0 +1,555 @@
+#pragma once
+
+// The machinery the four classes share: the instance layout, the type
+// objects, instance checks, borrows, allocation, deallocation and the text
+// and comparison slots. What differs per class is a row table and a few
+// functions of the value type (`ValueTraits`).
+
+#include <Python.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "package/version/mod.hpp"
+#include "package/version/text_sink.hpp"
+#include "python/convert.hpp"
+#include "python/entry.hpp"
+#include "python/error.hpp"
+#include "python/messages.hpp"
+#include "python/ref.hpp"
+
+namespace tarvo::python {
+
+using package::version::DotSeparated;
+using package::version::Other;
+using package::version::SemVer;
+using package::version::TextSink;
+using package::version::Version;
+
+// The instance of every class: header, one owned value, the borrow word
+// (0 free, n > 0 shared borrows, -1 the exclusive borrow).
+template <class T>
+struct WrapperObject {
+    PyObject ob_base;
+    T value;
+    std::int32_t borrow_flag;
+};
+
+template <class T>
+[[nodiscard]] inline WrapperObject<T>* wrapper(PyObject* object) noexcept {
+    return static_cast<WrapperObject<T>*>(static_cast<void*>(object));
+}
+
+// One row per class; the type object is built from it on first use and kept.
+struct ClassSpec {
+    std::string_view name;  // a literal: also NUL-terminated
+    const char* full_name;
+    const char* doc;
+    int basic_size;
+    newfunc construct;
+    reprfunc repr;
+    reprfunc str;
+    richcmpfunc compare;
+    destructor dealloc;
+    PyGetSetDef* properties;  // null-terminated; null for none
+    std::atomic<PyTypeObject*> cell{nullptr};
+};
+
+extern ClassSpec semver_class;
+extern ClassSpec dot_separated_class;
+extern ClassSpec other_class;
+extern ClassSpec version_class;
+
+template <class T>
+[[nodiscard]] inline ClassSpec& spec_of() noexcept {
+    if constexpr (std::is_same_v<T, SemVer>) {
+        return semver_class;
+    } else if constexpr (std::is_same_v<T, DotSeparated>) {
+        return dot_separated_class;
+    } else if constexpr (std::is_same_v<T, Other>) {
+        return other_class;
+    } else {
+        static_assert(std::is_same_v<T, Version>);
+        return version_class;
+    }
+}
+
+// Builds the type object once; a failed build leaves the cell empty.
+[[nodiscard]] Expected<PyTypeObject*> get_type(ClassSpec& spec);
+// For checks that cannot report a failed build: the process ends instead.
+[[nodiscard]] PyTypeObject* type_or_die(ClassSpec& spec) noexcept;
+
+[[nodiscard]] inline Expected<PyTypeObject*> get_semver_type() { return get_type(semver_class); }
+[[nodiscard]] inline Expected<PyTypeObject*> get_dot_separated_type() { return get_type(dot_separated_class); }
+[[nodiscard]] inline Expected<PyTypeObject*> get_other_type() { return get_type(other_class); }
+[[nodiscard]] inline Expected<PyTypeObject*> get_version_type() { return get_type(version_class); }
+
+template <class T>
+[[nodiscard]] inline bool is_instance(PyObject* object) noexcept {
+    ClassSpec& spec = spec_of<T>();
+    PyTypeObject* type = spec.cell.load(std::memory_order_acquire);
+    if (type == nullptr) {
+        type = type_or_die(spec);
+    }
+    PyTypeObject* actual = type_of(object);
+    return actual == type || PyType_IsSubtype(actual, type) != 0;
+}
+
+// ---- borrows -------------------------------------------------------------
+
+class SharedBorrow {
+public:
+    [[nodiscard]] static std::optional<SharedBorrow> take(std::int32_t& flag) noexcept {
+        std::atomic_ref<std::int32_t> word(flag);
+        std::int32_t seen = word.load(std::memory_order_relaxed);
+        do {
+            if (seen < 0 || seen == std::numeric_limits<std::int32_t>::max()) {
+                return std::nullopt;
+            }
+        } while (!word.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire, std::memory_order_relaxed));
+        return SharedBorrow(&flag);
+    }
+    SharedBorrow(SharedBorrow&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
+    SharedBorrow& operator=(SharedBorrow&&) = delete;
+    ~SharedBorrow() {
+        if (flag_ != nullptr) {
+            std::atomic_ref<std::int32_t>(*flag_).fetch_sub(1, std::memory_order_release);
+        }
+    }
+
+private:
+    explicit SharedBorrow(std::int32_t* flag) noexcept : flag_(flag) {}
+    std::int32_t* flag_;
+};
+
+class ExclusiveBorrow {
+public:
+    [[nodiscard]] static std::optional<ExclusiveBorrow> take(std::int32_t& flag) noexcept {
+        std::int32_t free = 0;
+        if (!std::atomic_ref<std::int32_t>(flag).compare_exchange_strong(free, -1, std::memory_order_acquire)) {
+            return std::nullopt;
+        }
+        return ExclusiveBorrow(&flag);
+    }
+    ExclusiveBorrow(ExclusiveBorrow&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
+    ExclusiveBorrow& operator=(ExclusiveBorrow&&) = delete;
+    ~ExclusiveBorrow() {
+        if (flag_ != nullptr) {
+            std::atomic_ref<std::int32_t>(*flag_).store(0, std::memory_order_seq_cst);
+        }
+    }
+
+private:
+    explicit ExclusiveBorrow(std::int32_t* flag) noexcept : flag_(flag) {}
+    std::int32_t* flag_;
+};
+
+// Read access to an instance's value for as long as this lives.
+template <class T>
+class Shared {
+public:
+    Shared(const T& value, SharedBorrow guard) noexcept : value_(&value), guard_(std::move(guard)) {}
+    [[nodiscard]] const T& operator*() const noexcept { return *value_; }
+    [[nodiscard]] const T* operator->() const noexcept { return value_; }
+
+private:
+    const T* value_;
+    SharedBorrow guard_;
+};
+
+template <class T>
+class Exclusive {
+public:
+    Exclusive(T& value, ExclusiveBorrow guard) noexcept : value_(&value), guard_(std::move(guard)) {}
+    [[nodiscard]] T& operator*() const noexcept { return *value_; }
+    [[nodiscard]] T* operator->() const noexcept { return value_; }
+
+private:
+    T* value_;
+    ExclusiveBorrow guard_;
+};
+
+// A shared borrow together with a reference of its own; the borrow goes
+// first, then the reference (member order).
+template <class T>
+struct Extracted {
+    Ref object;
+    Shared<T> value;
+};
+
+// The instance check and a shared borrow; nullopt on either refusal, without
+// building an exception (the constructors and comparisons drop it anyway).
+template <class T>
+[[nodiscard]] inline std::optional<Shared<T>> try_borrow(PyObject* object) noexcept {
+    if (!is_instance<T>(object)) {
+        return std::nullopt;
+    }
+    WrapperObject<T>* instance = wrapper<T>(object);
+    std::optional<SharedBorrow> guard = SharedBorrow::take(instance->borrow_flag);
+    if (!guard) {
+        return std::nullopt;
+    }
+    return Shared<T>(instance->value, std::move(*guard));
+}
+
+template <class T>
+[[nodiscard]] inline std::optional<Extracted<T>> try_extract(PyObject* object) noexcept {
+    std::optional<Shared<T>> shared = try_borrow<T>(object);
+    if (!shared) {
+        return std::nullopt;
+    }
+    return Extracted<T>{borrow(object), std::move(*shared)};
+}
+
+template <class T>
+[[nodiscard]] Expected<Shared<T>> borrow_shared(PyObject* object) {
+    if (!is_instance<T>(object)) {
+        return fail(conversion_failure(object, spec_of<T>().name));
+    }
+    WrapperObject<T>* instance = wrapper<T>(object);
+    std::optional<SharedBorrow> guard = SharedBorrow::take(instance->borrow_flag);
+    if (!guard) {
+        return fail(runtime_error(std::string(messages::already_mutably_borrowed)));
+    }
+    return Shared<T>(instance->value, std::move(*guard));
+}
+
+template <class T>
+[[nodiscard]] Expected<Exclusive<T>> borrow_exclusive(PyObject* object) {
+    if (!is_instance<T>(object)) {
+        return fail(conversion_failure(object, spec_of<T>().name));
+    }
+    WrapperObject<T>* instance = wrapper<T>(object);
+    std::optional<ExclusiveBorrow> guard = ExclusiveBorrow::take(instance->borrow_flag);
+    if (!guard) {
+        return fail(runtime_error(std::string(messages::already_borrowed)));
+    }
+    return Exclusive<T>(instance->value, std::move(*guard));
+}
+
+[[nodiscard]] inline std::optional<Extracted<Version>> extract_version_ref(PyObject* object) noexcept {
+    return try_extract<Version>(object);
+}
+[[nodiscard]] inline std::optional<Extracted<DotSeparated>> extract_dot_separated_ref(PyObject* object) noexcept {
+    return try_extract<DotSeparated>(object);
+}
+[[nodiscard]] inline std::optional<Extracted<Other>> extract_other_ref(PyObject* object) noexcept {
+    return try_extract<Other>(object);
+}
+
+// ---- the value types as the slots see them --------------------------------
+
+template <class T>
+struct ValueTraits;
+
+template <>
+struct ValueTraits<SemVer> {
+    static bool display(const SemVer& v, TextSink& sink) { return package::version::display_semver(v, sink); }
+    static bool debug(const SemVer& v, TextSink& sink) { return package::version::debug_semver(v, sink); }
+    static bool equal(const SemVer& a, const SemVer& b) noexcept { return package::version::equal_semver(a, b); }
+    static int compare(const SemVer& a, const SemVer& b) noexcept { return package::version::compare_semver(a, b); }
+    static SemVer copy(const SemVer& v) { return package::version::clone_semver(v); }
+};
+
+template <>
+struct ValueTraits<DotSeparated> {
+    static bool display(const DotSeparated& v, TextSink& sink) {
+        return package::version::display_dot_separated(v, sink);
+    }
+    static bool debug(const DotSeparated& v, TextSink& sink) { return package::version::debug_dot_separated(v, sink); }
+    static bool equal(const DotSeparated& a, const DotSeparated& b) noexcept {
+        return package::version::equal_dot_separated(a, b);
+    }
+    static int compare(const DotSeparated& a, const DotSeparated& b) noexcept {
+        return package::version::compare_dot_separated(a, b);
+    }
+    static DotSeparated copy(const DotSeparated& v) { return DotSeparated{v.parts}; }
+};
+
+template <>
+struct ValueTraits<Other> {
+    static bool display(const Other& v, TextSink& sink) { return package::version::display_other(v, sink); }
+    static bool debug(const Other& v, TextSink& sink) { return package::version::debug_other(v, sink); }
+    static bool equal(const Other& a, const Other& b) noexcept { return package::version::equal_other(a, b); }
+    static int compare(const Other& a, const Other& b) noexcept { return package::version::compare_other(a, b); }
+    static Other copy(const Other& v) { return Other{v.value}; }
+};
+
+template <>
+struct ValueTraits<Version> {
+    static bool display(const Version& v, TextSink& sink) { return package::version::display_version(v, sink); }
+    static bool debug(const Version& v, TextSink& sink) { return package::version::debug_version(v, sink); }
+    static bool equal(const Version& a, const Version& b) noexcept { return package::version::equal_version(a, b); }
+    static int compare(const Version& a, const Version& b) noexcept {
+        return package::version::compare_version(a, b);
+    }
+    static Version copy(const Version& v) { return package::version::clone_version(v); }
+};
+
+// ---- allocation and deallocation ------------------------------------------
+
+// A new instance of `cls` (the class `__new__` received, maybe a subclass)
+// that owns `value`. On failure `value` stays with the caller, who drops it.
+template <class T>
+[[nodiscard]] Expected<Ref> make_instance(PyTypeObject* cls, T&& value) {
+    static_assert(!std::is_reference_v<T>, "the value is moved in");
+    // The slot is read from the type itself: PyType_GetSlot would be a call
+    // into the interpreter on every construction.
+    allocfunc allocate = cls->tp_alloc != nullptr ? cls->tp_alloc : PyType_GenericAlloc;
+    PyObject* object = allocate(cls, 0);
+    if (object == nullptr) {
+        return fail_fetch();
+    }
+    WrapperObject<T>* instance = wrapper<T>(object);
+    ::new (static_cast<void*>(&instance->value)) T(std::move(value));
+    instance->borrow_flag = 0;
+    return steal(object);
+}
+
+template <class T>
+void dealloc(PyObject* self) noexcept {
+    std::destroy_at(&wrapper<T>(self)->value);
+    PyTypeObject* type = type_of(self);
+    if (type->tp_free == nullptr) {
+        fatal(messages::no_free_slot);
+    }
+    type->tp_free(self);
+    // The allocation gave the instance a reference to its heap type; it is
+    // ours to drop, or the type's count grows by one per instance.
+    Py_DECREF(as_object(type));
+}
+
+void dealloc_semver(PyObject* self) noexcept;
+void dealloc_dot_separated(PyObject* self) noexcept;
+void dealloc_other(PyObject* self) noexcept;
+void dealloc_version(PyObject* self) noexcept;
+
+// ---- slots ------------------------------------------------------------------
+
+template <class T, bool Debug>
+PyObject* text_slot(PyObject* self) noexcept {
+    return entry([&]() -> Expected<Ref> {
+        Expected<Shared<T>> value = borrow_shared<T>(self);
+        if (!value) {
+            return fail(std::move(value.error()));
+        }
+        std::string text;
+        TextSink sink(text);
+        if constexpr (Debug) {
+            static_cast<void>(ValueTraits<T>::debug(**value, sink));
+        } else {
+            static_cast<void>(ValueTraits<T>::display(**value, sink));
+        }
+        return to_python(std::string_view(text));
+    });
+}
+
+// ---- properties -------------------------------------------------------------
+
+// One field of a class: its property and, for the classes with a keyword
+// form, its keyword. The closure of the property points back at the row.
+template <class T>
+struct FieldRow {
+    const char* name;
+    const char* argument;  // the setter's parameter, named in its TypeErrors
+    bool required;         // in the keyword form of the constructor
+    Status (*store)(T& target, PyObject* value);  // converts, no prefix
+    getter get;
+    setter set;
+};
+
+template <auto Member>
+struct MemberOf;
+template <class T, class F, F T::*Member>
+struct MemberOf<Member> {
+    using Owner = T;
+};
+
+template <auto Member, auto Convert>
+Status store_field(typename MemberOf<Member>::Owner& target, PyObject* value) {
+    auto converted = Convert(value);
+    if (!converted) {
+        return fail(std::move(converted.error()));
+    }
+    target.*Member = std::move(*converted);
+    return ok;
+}
+
+template <auto Member>
+PyObject* get_field(PyObject* self, void* /*closure*/) noexcept {
+    using T = typename MemberOf<Member>::Owner;
+    return entry([&]() -> Expected<Ref> {
+        Expected<Shared<T>> value = borrow_shared<T>(self);
+        if (!value) {
+            return fail(std::move(value.error()));
+        }
+        return to_python((**value).*Member);
+    });
+}
+
+template <auto Member, auto Convert>
+int set_field(PyObject* self, PyObject* value, void* closure) noexcept {
+    using T = typename MemberOf<Member>::Owner;
+    return entry_status([&]() -> Status {
+        if (value == nullptr) {
+            return fail(delete_refused());
+        }
+        auto converted = Convert(value);
+        if (!converted) {
+            const char* argument = static_cast<const FieldRow<T>*>(closure)->argument;
+            return fail(std::move(converted.error()).with_argument_name(argument));
+        }
+        Expected<Exclusive<T>> target = borrow_exclusive<T>(self);
+        if (!target) {
+            return fail(std::move(target.error()));
+        }
+        (**target).*Member = std::move(*converted);
+        return ok;
+    });
+}
+
+template <auto Member, auto Convert>
+[[nodiscard]] constexpr FieldRow<typename MemberOf<Member>::Owner> field(const char* name, const char* argument,
+                                                                          bool required) {
+    return {name, argument, required, &store_field<Member, Convert>, &get_field<Member>,
+            &set_field<Member, Convert>};
+}
+
+// The property table for the type object, one entry per row, null-terminated.
+template <class T, std::size_t N>
+[[nodiscard]] std::array<PyGetSetDef, N + 1> property_table(const std::array<FieldRow<T>, N>& rows) {
+    std::array<PyGetSetDef, N + 1> table{};
+    for (std::size_t i = 0; i < N; ++i) {
+        void* closure = const_cast<void*>(static_cast<const void*>(&rows[i]));
+        table[i] = PyGetSetDef{rows[i].name, rows[i].get, rows[i].set, "", closure};
+    }
+    return table;
+}
+
+// ---- constructors -----------------------------------------------------------
+
+// The checks every constructor starts with: `args` is a tuple and `kwargs`
+// missing, None or a dict. Returns the dict, or null when there is none.
+[[nodiscard]] Expected<PyObject*> keyword_dict(PyObject* args, PyObject* kwargs);
+// Those checks, and for the classes with a keyword form: not both forms at
+// once. Returns the keyword dict to use, or null for the positional form.
+[[nodiscard]] Expected<PyObject*> constructor_form(PyObject* args, PyObject* kwargs);
+
+// "{class}() requires arguments" and the like.
+[[nodiscard]] Error requires_arguments(std::string_view class_name);
+[[nodiscard]] Error takes_one_argument(std::string_view class_name, Py_ssize_t given);
+[[nodiscard]] Error expected_kind(std::string_view class_name, const Version& found);
+[[nodiscard]] Error cannot_construct(std::string_view class_name, PyObject* argument);
+[[nodiscard]] Error invalid_keyword(std::string_view class_name, std::string_view key);
+[[nodiscard]] Error cannot_create(std::string_view class_name);
+
+// The keyword form: the fields are read and converted in row order, then
+// every key is checked against the rows.
+template <class T, std::size_t N>
+[[nodiscard]] Expected<T> from_keywords(PyObject* kwargs, const std::array<FieldRow<T>, N>& rows,
+                                        Error (*missing)(std::string_view key)) {
+    T value{};
+    for (const FieldRow<T>& row : rows) {
+        Ref key = steal(PyUnicode_FromString(row.name));
+        if (!key) {
+            return fail_fetch();
+        }
+        PyObject* item = PyDict_GetItemWithError(kwargs, key.get());  // borrowed
+        if (item == nullptr) {
+            if (PyErr_Occurred() != nullptr) {
+                return fail_fetch();
+            }
+            if (row.required) {
+                return fail(missing(row.name));
+            }
+            continue;
+        }
+        if (Status stored = row.store(value, item); !stored) {
+            return fail(std::move(stored.error()));
+        }
+    }
+    Ref keys = steal(PyDict_Keys(kwargs));
+    if (!keys) {
+        return fail_fetch();
+    }
+    for (Py_ssize_t i = 0, n = PyList_GET_SIZE(keys.get()); i < n; ++i) {
+        Expected<std::string_view> key = text_view(PyList_GET_ITEM(keys.get(), i));
+        if (!key) {
+            return fail(std::move(key.error()));
+        }
+        bool known = false;
+        for (const FieldRow<T>& row : rows) {
+            known = known || *key == row.name;
+        }
+        if (!known) {
+            return fail(invalid_keyword(spec_of<T>().name, *key));
+        }
+    }
+    return value;
+}
+
+// `__new__` of SemVer, DotSeparated and Other: the common rows, then the
+// keyword form or the positional one (a str parsed by `Parse`, an instance
+// of the class or a Version of the same kind copied).
+template <class T, std::size_t N, auto Parse>
+[[nodiscard]] Expected<Ref> construct_kind(PyTypeObject* cls, PyObject* args, PyObject* kwargs,
+                                           const std::array<FieldRow<T>, N>& rows,
+                                           Error (*missing)(std::string_view key)) {
+    std::string_view name = spec_of<T>().name;
+    Expected<PyObject*> form = constructor_form(args, kwargs);
+    if (!form) {
+        return fail(std::move(form.error()));
+    }
+    if (*form != nullptr) {
+        Expected<T> value = from_keywords(*form, rows, missing);
+        if (!value) {
+            return fail(std::move(value.error()));
+        }
+        return make_instance(cls, std::move(*value));
+    }
+    Py_ssize_t count = PyTuple_GET_SIZE(args);
+    if (count == 0) {
+        return fail(requires_arguments(name));
+    }
+    if (count > 1) {
+        return fail(takes_one_argument(name, count));
+    }
+    PyObject* argument = PyTuple_GET_ITEM(args, 0);
+    std::optional<T> value;
+    if (is_str(argument)) {
+        Expected<std::string_view> text = text_view(argument);
+        if (!text) {
+            return fail(std::move(text.error()));
+        }
+        auto parsed = Parse(*text);
+        if (!parsed) {
+            return fail(parse_failure(parsed.error()));
+        }
+        return make_instance(cls, std::move(*parsed));
+    }
+    if (std::optional<Shared<T>> source = try_borrow<T>(argument)) {
+        value.emplace(ValueTraits<T>::copy(**source));
+    } else if (std::optional<Extracted<Version>> version = extract_version_ref(argument)) {
+        const Version& held = *version->value;
+        const T* same_kind = std::get_if<T>(&held.value);
+        if (same_kind == nullptr) {
+            return fail(expected_kind(name, held));
+        }
+        value.emplace(ValueTraits<T>::copy(*same_kind));
+    } else {
+        return fail(cannot_construct(name, argument));
+    }
+    return make_instance(cls, std::move(*value));
+}
+
+}  // namespace tarvo::python
