@@ -29,44 +29,51 @@ inline void raise_foreign(const std::exception* caught) noexcept {
     }
 }
 
+// Runs `body`, which reports success; whatever it throws becomes the pending
+// exception and counts as failure.
+template <class Body>
+[[nodiscard]] bool guarded(Body&& body) noexcept {
+    try {
+        return std::forward<Body>(body)();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& caught) {
+        raise_foreign(&caught);
+    } catch (...) {
+        raise_foreign(nullptr);
+    }
+    return false;
+}
+
 }  // namespace detail
 
 // Body returns Expected<Ref>; the entry returns a new reference or null.
 template <class Body>
 [[nodiscard]] PyObject* entry(Body&& body) noexcept {
-    try {
+    PyObject* out = nullptr;
+    (void)detail::guarded([&] {
         Expected<Ref> result = std::forward<Body>(body)();
-        if (result.has_value()) {
-            return (*result).release();
+        if (!result.has_value()) {
+            std::move(result.error()).restore();
+            return false;
         }
-        std::move(result.error()).restore();
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-    } catch (const std::exception& caught) {
-        detail::raise_foreign(&caught);
-    } catch (...) {
-        detail::raise_foreign(nullptr);
-    }
-    return nullptr;
+        out = (*result).release();
+        return true;
+    });
+    return out;
 }
 
 // Body returns Status; the entry returns 0 or -1 (property setters).
 template <class Body>
 [[nodiscard]] int entry_status(Body&& body) noexcept {
-    try {
+    return detail::guarded([&] {
         Status result = std::forward<Body>(body)();
-        if (result.has_value()) {
-            return 0;
+        if (!result.has_value()) {
+            std::move(result.error()).restore();
+            return false;
         }
-        std::move(result.error()).restore();
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-    } catch (const std::exception& caught) {
-        detail::raise_foreign(&caught);
-    } catch (...) {
-        detail::raise_foreign(nullptr);
-    }
-    return -1;
+        return true;
+    }) ? 0 : -1;
 }
 
 }  // namespace tarvo::python

@@ -12,6 +12,7 @@
 #include <utility>
 #include <variant>
 
+#include "package/version/result.hpp"
 #include "python/ref.hpp"
 
 namespace tarvo::python {
@@ -50,33 +51,14 @@ private:
 };
 
 // What a call hands back: a value or the Error that stands in for it.
-struct Failure {
-    Error error;
-};
-
 template <class T>
-class [[nodiscard]] Expected {
-public:
-    Expected(T value) : value_(std::move(value)) {}              // NOLINT: implicit like a value
-    Expected(Failure failed) : error_(std::move(failed.error)) {}  // NOLINT
-
-    [[nodiscard]] bool has_value() const noexcept { return value_.has_value(); }
-    [[nodiscard]] explicit operator bool() const noexcept { return value_.has_value(); }
-    [[nodiscard]] T& operator*() noexcept { return *value_; }
-    [[nodiscard]] const T& operator*() const noexcept { return *value_; }
-    [[nodiscard]] T* operator->() noexcept { return &*value_; }
-    [[nodiscard]] Error& error() noexcept { return *error_; }
-
-private:
-    std::optional<T> value_;
-    std::optional<Error> error_;
-};
+using Expected = package::version::Result<T, Error>;
 
 using Status = Expected<std::monostate>;
 inline constexpr std::monostate ok{};
 
-[[nodiscard]] inline Failure fail(Error error) { return {std::move(error)}; }
-[[nodiscard]] inline Failure fail_fetch() { return {Error::fetch()}; }
+[[nodiscard]] inline package::version::Failure<Error> fail(Error error) { return {std::move(error)}; }
+[[nodiscard]] inline package::version::Failure<Error> fail_fetch() { return {Error::fetch()}; }
 
 // A new reference from a call that returns null on failure.
 [[nodiscard]] inline Expected<Ref> checked(PyObject* result) {

@@ -1,4 +1,5 @@
 #include "package/version/grammar_error.hpp"
+#include "error_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,9 @@
 #include <vector>
 
 using namespace tarvo::package::version;
+using namespace tarvo::package::version::fixtures;
 
 namespace {
-
-ExpectedPattern ch(char32_t c) { return ExpectedPattern::of_character(c); }
-ExpectedPattern label(std::string_view text) { return ExpectedPattern::of_label(text); }
-const ExpectedPattern eoi = ExpectedPattern::end_of_input();
 
 // The expected list as the report words it, one item each.
 std::vector<std::string> words(const ExpectedList& list) {
@@ -35,15 +33,6 @@ const GrammarError& pending_of(const GrammarRun& run) {
         return none;
     }
     return *error;
-}
-
-GrammarError error_at(std::size_t start, std::size_t end, std::optional<char32_t> found, ExpectedList expected) {
-    GrammarError error;
-    error.start = start;
-    error.end = end;
-    error.found = found;
-    error.expected = std::move(expected);
-    return error;
 }
 
 struct MessageCase {

@@ -8,32 +8,12 @@
 #include <vector>
 
 #include "package/version/report_colour.hpp"
+#include "error_fixtures.hpp"
 
 using namespace tarvo::package::version;
+using namespace tarvo::package::version::fixtures;
 
 namespace {
-
-ExpectedPattern ch(char32_t c) { return ExpectedPattern::of_character(c); }
-ExpectedPattern label(std::string_view text) { return ExpectedPattern::of_label(text); }
-const ExpectedPattern eoi = ExpectedPattern::end_of_input();
-
-GrammarError error_at(std::size_t start, std::size_t end, std::optional<char32_t> found, ExpectedList expected) {
-    GrammarError error;
-    error.start = start;
-    error.end = end;
-    error.found = found;
-    error.expected = std::move(expected);
-    return error;
-}
-
-std::string join_lines(const std::vector<std::string_view>& lines) {
-    std::string out;
-    for (const auto line : lines) {
-        out.append(line);
-        out.push_back('\n');
-    }
-    return out;
-}
 
 std::string plain_report(std::string_view text, const std::vector<GrammarError>& errors, std::string_view id) {
     const auto report = build_error_report(errors, id);

@@ -9,22 +9,15 @@
 #include <vector>
 
 #include "package/version/report_colour.hpp"
+#include "error_fixtures.hpp"
 
 using namespace tarvo::package::version;
+using namespace tarvo::package::version::fixtures;
 
 namespace {
 
 constexpr std::string_view semver_id = "tarvo::package::version::semver::SemVer";
 constexpr std::string_view worked_message = "found end of input expected digit, or '.'";
-
-std::string join_lines(const std::vector<std::string_view>& lines) {
-    std::string out;
-    for (const auto line : lines) {
-        out.append(line);
-        out.push_back('\n');
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------- line index
 

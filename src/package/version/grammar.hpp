@@ -39,18 +39,11 @@ private:
     std::uint64_t bits_[2] = {0, 0};
 };
 
-class Recognizer {
+class Recognizer : public TextCursor {
 public:
-    explicit Recognizer(std::string_view text) noexcept : text_(text) {}
+    explicit Recognizer(std::string_view text) noexcept : TextCursor(text) {}
     Recognizer(const Recognizer&) = delete;
     Recognizer& operator=(const Recognizer&) = delete;
-
-    [[nodiscard]] std::string_view text() const noexcept { return text_; }
-    [[nodiscard]] std::size_t cursor() const noexcept { return cursor_; }
-    void set_cursor(std::size_t at) noexcept { cursor_ = at; }
-    [[nodiscard]] bool at_end() const noexcept { return cursor_ >= text_.size(); }
-    [[nodiscard]] DecodedChar peek() const noexcept { return decode_utf8(text_, cursor_); }
-    void advance(std::size_t bytes) noexcept { cursor_ += bytes; }
 
     void record_error(std::size_t, const ExpectedPattern&) noexcept {}
     template <class Rule>
@@ -58,10 +51,6 @@ public:
         return std::forward<Rule>(rule)();
     }
     [[nodiscard]] bool check_end() const noexcept { return at_end(); }
-
-private:
-    std::string_view text_;
-    std::size_t cursor_ = 0;
 };
 
 // A labelled set test. A failed set test's own expectation is its members in

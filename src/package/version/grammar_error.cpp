@@ -58,8 +58,8 @@ void GrammarRun::record_error(std::size_t position, std::span<const ExpectedPatt
     GrammarError& error = slot.error;
     slot.present = true;
     error.start = position;
-    if (position < text_.size()) {
-        const DecodedChar c = decode_utf8(text_, position);
+    if (position < text().size()) {
+        const DecodedChar c = decode_utf8(text(), position);
         error.found = c.value;
         error.end = position + c.length;
     } else {
@@ -118,7 +118,7 @@ void GrammarRun::leave_label(std::size_t start, std::string_view label) {
 
 bool GrammarRun::check_end() {
     if (at_end()) return true;
-    record_error(cursor_, ExpectedPattern::end_of_input());
+    record_error(cursor(), ExpectedPattern::end_of_input());
     return false;
 }
 
@@ -135,8 +135,8 @@ GrammarError GrammarRun::take_failure() {
         return std::move(slot.error);
     }
     GrammarError fallback;
-    fallback.start = cursor_;
-    fallback.end = cursor_;
+    fallback.start = cursor();
+    fallback.end = cursor();
     return fallback;
 }
 

@@ -153,20 +153,13 @@ struct GrammarError {
 };
 
 // The state of one grammar run over one text: cursor and pending error.
-class GrammarRun {
+// Backtracking (set_cursor) moves only the cursor; the pending error stays in
+// competition.
+class GrammarRun : public TextCursor {
 public:
-    explicit GrammarRun(std::string_view text) noexcept : text_(text) {}
+    explicit GrammarRun(std::string_view text) noexcept : TextCursor(text) {}
     GrammarRun(const GrammarRun&) = delete;
     GrammarRun& operator=(const GrammarRun&) = delete;
-
-    [[nodiscard]] std::string_view text() const noexcept { return text_; }
-    [[nodiscard]] std::size_t cursor() const noexcept { return cursor_; }
-    // Backtracking moves only the cursor; the pending error stays in competition.
-    void set_cursor(std::size_t at) noexcept { cursor_ = at; }
-    [[nodiscard]] bool at_end() const noexcept { return cursor_ >= text_.size(); }
-    // The character at the cursor; only when !at_end().
-    [[nodiscard]] DecodedChar peek() const noexcept { return decode_utf8(text_, cursor_); }
-    void advance(std::size_t bytes) noexcept { cursor_ += bytes; }
 
     // A test at `position` failed; the found character and span are read from
     // the text there.
@@ -183,7 +176,7 @@ public:
     // expects `label` instead. Returns the rule's result unchanged.
     template <class Rule>
     decltype(auto) run_labelled(std::string_view label, Rule&& rule) {
-        const std::size_t start = cursor_;
+        const std::size_t start = cursor();
         enter_label();
         decltype(auto) result = std::forward<Rule>(rule)();
         leave_label(start, label);
@@ -224,8 +217,6 @@ private:
     void leave_label(std::size_t start, std::string_view label);
     void merge_into(Slot& slot, const GrammarError& error);
 
-    std::string_view text_;
-    std::size_t cursor_ = 0;
     std::size_t depth_ = 0;
     std::array<Slot, max_depth> slots_;
 };
