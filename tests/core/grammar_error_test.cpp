@@ -173,7 +173,7 @@ TEST(GrammarRunTest, MergeUnitesLists) {
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
         GrammarRun run("abcdefgh");
-        if (t.pending) run.replace_pending(*t.pending);
+        if (t.pending) run.merge_error(*t.pending);  // into an empty run: becomes pending
         run.merge_error(t.merged);
         EXPECT_EQ(pending_of(run).start, t.start);
         EXPECT_EQ(words(pending_of(run).expected), t.expected);

@@ -122,12 +122,6 @@ bool GrammarRun::check_end() {
     return false;
 }
 
-void GrammarRun::replace_pending(GrammarError error) {
-    Slot& slot = slots_[depth_];
-    slot.error = std::move(error);
-    slot.present = true;
-}
-
 GrammarError GrammarRun::take_failure() {
     Slot& slot = slots_[depth_];
     if (slot.present) {

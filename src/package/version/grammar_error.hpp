@@ -200,8 +200,6 @@ public:
     [[nodiscard]] const GrammarError* pending() const noexcept {
         return slots_[depth_].present ? &slots_[depth_].error : nullptr;
     }
-    // Puts `error` in place of whatever is pending.
-    void replace_pending(GrammarError error);
     // The pending error, or the fallback at the cursor when nothing is pending.
     [[nodiscard]] GrammarError take_failure();
 
