@@ -14,10 +14,6 @@ const std::array<FieldRow<DotSeparated>, 1> dot_separated_fields = {
 
 std::array<PyGetSetDef, 2> dot_separated_properties = property_table(dot_separated_fields);
 
-PyObject* dot_separated_new(PyTypeObject* /*cls*/, PyObject* /*args*/, PyObject* /*kwargs*/) noexcept {
-    return entry([]() -> Expected<Ref> { return fail(cannot_create(dot_separated_class.name)); });
-}
-
 }  // namespace
 
 void dealloc_dot_separated(PyObject* self) noexcept { dealloc<DotSeparated>(self); }
@@ -27,7 +23,7 @@ ClassSpec dot_separated_class{
     "builtins.DotSeparated",
     messages::dot_separated_doc,
     static_cast<int>(sizeof(WrapperObject<DotSeparated>)),
-    &dot_separated_new,
+    &refused_new<DotSeparated>,
     &text_slot<DotSeparated, true>,
     &text_slot<DotSeparated, false>,
     &compare_slot<DotSeparated>,

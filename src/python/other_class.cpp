@@ -14,10 +14,6 @@ const std::array<FieldRow<Other>, 1> other_fields = {
 
 std::array<PyGetSetDef, 2> other_properties = property_table(other_fields);
 
-PyObject* other_new(PyTypeObject* /*cls*/, PyObject* /*args*/, PyObject* /*kwargs*/) noexcept {
-    return entry([]() -> Expected<Ref> { return fail(cannot_create(other_class.name)); });
-}
-
 }  // namespace
 
 void dealloc_other(PyObject* self) noexcept { dealloc<Other>(self); }
@@ -27,7 +23,7 @@ ClassSpec other_class{
     "builtins.Other",
     messages::other_doc,
     static_cast<int>(sizeof(WrapperObject<Other>)),
-    &other_new,
+    &refused_new<Other>,
     &text_slot<Other, true>,
     &text_slot<Other, false>,
     &compare_slot<Other>,

@@ -453,6 +453,12 @@ template <class T, std::size_t N>
 [[nodiscard]] Error invalid_keyword(std::string_view class_name, std::string_view key);
 [[nodiscard]] Error cannot_create(std::string_view class_name);
 
+// `__new__` of a class that cannot be constructed yet: refuses every call.
+template <class T>
+PyObject* refused_new(PyTypeObject* /*cls*/, PyObject* /*args*/, PyObject* /*kwargs*/) noexcept {
+    return entry([]() -> Expected<Ref> { return fail(cannot_create(spec_of<T>().name)); });
+}
+
 // The keyword form: the fields are read and converted in row order, then
 // every key is checked against the rows.
 template <class T, std::size_t N>
