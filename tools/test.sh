@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test through ctest: native (module and
-# core), the core under ASan + UBSan, the fuzzers for a fixed number of inputs,
+# core), all of it again under ASan + UBSan, the fuzzers for a fixed number of inputs,
 # and the armhf build under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."

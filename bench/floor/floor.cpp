@@ -92,7 +92,7 @@ PyModuleDef floor_module = {
 }  // namespace
 
 PyMODINIT_FUNC PyInit_tarvo_floor() {
-    PyObject* module = PyModule_Create2(&floor_module, 1013);
+    PyObject* module = PyModule_Create2(&floor_module, PYTHON_API_VERSION);
     if (module == nullptr) {
         return nullptr;
     }

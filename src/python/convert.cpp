@@ -50,7 +50,7 @@ Error conversion_failure(PyObject* object, std::string_view target) {
 Error unexpected_keyword(std::string_view class_name, std::string_view function, PyObject* key) {
     Ref text = steal(PyObject_Str(key));
     if (!text) {
-        return Error::fetch();
+        return Error::pending();
     }
     Expected<std::string_view> key_text = text_view(text.get());
     if (!key_text) {
@@ -73,7 +73,7 @@ Expected<std::string_view> text_view(PyObject* object) {
     Py_ssize_t size = 0;
     const char* bytes = PyUnicode_AsUTF8AndSize(object, &size);
     if (bytes == nullptr) {
-        return fail_fetch();
+        return fail_pending();
     }
     return std::string_view(bytes, static_cast<std::size_t>(size));
 }
@@ -91,13 +91,13 @@ Expected<std::uint32_t> to_u32(PyObject* object) {
     if (!PyLong_Check(object)) {
         index = steal(PyNumber_Index(object));
         if (!index) {
-            return fail_fetch();
+            return fail_pending();
         }
         object = index.get();
     }
     unsigned long long value = PyLong_AsUnsignedLongLong(object);
     if (value == std::numeric_limits<unsigned long long>::max() && PyErr_Occurred() != nullptr) {
-        return fail_fetch();
+        return fail_pending();
     }
     if (value > std::numeric_limits<std::uint32_t>::max()) {
         return fail(Error::make(PyExc_OverflowError, std::string(messages::u32_overflow)));
@@ -122,7 +122,7 @@ Expected<PartList> to_text_list(PyObject* object) {
 
     Ref iterator = steal(PyObject_GetIter(object));
     if (!iterator) {
-        return fail_fetch();
+        return fail_pending();
     }
     while (Ref item = steal(PyIter_Next(iterator.get()))) {
         Expected<std::string_view> text = text_view(item.get());
@@ -132,7 +132,7 @@ Expected<PartList> to_text_list(PyObject* object) {
         parts.emplace_back(*text);
     }
     if (PyErr_Occurred() != nullptr) {
-        return fail_fetch();
+        return fail_pending();
     }
     return parts;
 }
@@ -151,7 +151,7 @@ Expected<OptionalPartList> to_optional_text_list(PyObject* object) {
 Expected<std::string> type_name(PyObject* object) {
     Ref name = steal(PyObject_GetAttrString(as_object(type_of(object)), "__name__"));
     if (!name) {
-        return fail_fetch();
+        return fail_pending();
     }
     return to_text(name.get());
 }
@@ -169,7 +169,7 @@ Expected<Ref> to_python(const PartList& parts) {
     // made with its items missing takes a slow storage strategy there.
     Ref list = steal(PyList_New(0));
     if (!list) {
-        return fail_fetch();
+        return fail_pending();
     }
     for (const std::string& part : parts) {
         Expected<Ref> item = to_python(std::string_view(part));
@@ -177,7 +177,7 @@ Expected<Ref> to_python(const PartList& parts) {
             return item;
         }
         if (PyList_Append(list.get(), item->get()) != 0) {
-            return fail_fetch();
+            return fail_pending();
         }
     }
     return list;

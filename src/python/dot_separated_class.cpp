@@ -1,8 +1,7 @@
 // The DotSeparated class: one property, `parts`. Its constructor is not
 // there yet; every call is refused.
 
-#include "python/compare.hpp"
-#include "python/wrapper.hpp"
+#include "python/class_row.hpp"
 
 namespace tarvo::python {
 
@@ -16,19 +15,7 @@ std::array<PyGetSetDef, 2> dot_separated_properties = property_table(dot_separat
 
 }  // namespace
 
-void dealloc_dot_separated(PyObject* self) noexcept { dealloc<DotSeparated>(self); }
-
-ClassSpec dot_separated_class{
-    "DotSeparated",
-    "builtins.DotSeparated",
-    messages::dot_separated_doc,
-    static_cast<int>(sizeof(WrapperObject<DotSeparated>)),
-    &refused_new<DotSeparated>,
-    &text_slot<DotSeparated, true>,
-    &text_slot<DotSeparated, false>,
-    &compare_slot<DotSeparated>,
-    &dealloc_dot_separated,
-    dot_separated_properties.data(),
-};
+ClassSpec dot_separated_class = class_row<DotSeparated, &refuse_construction<DotSeparated>>("DotSeparated", "builtins.DotSeparated", messages::dot_separated_doc,
+                                                                          dot_separated_properties.data());
 
 }  // namespace tarvo::python

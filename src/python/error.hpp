@@ -1,12 +1,13 @@
 #pragma once
 
-// A Python exception on its way back to the entry that raises it. Failures
-// travel as values; only the entry guard makes one the pending exception, so
-// no interpreter error stays set while the module goes on working.
+// A Python exception on its way back to the entry that raises it. An
+// exception of the module's own is a type and a message until the entry
+// raises it. One that the interpreter raised stays where the interpreter put
+// it, the thread's pending exception, and goes back untouched: fetching and
+// restoring it would cost calls, and near the stack limit they fail.
 
 #include <Python.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,18 +22,36 @@ class Error {
 public:
     // An exception the module raises itself: a built-in type and its message.
     [[nodiscard]] static Error make(PyObject* type, std::string message) {
-        Error error;
-        error.lazy_type_ = type;
+        Error error(State::own);
+        error.type_ = type;
         error.message_ = std::move(message);
         return error;
     }
-    // Takes over the thread's pending exception after an interpreter call
-    // reported failure.
-    [[nodiscard]] static Error fetch();
+    // An interpreter call reported failure: its pending exception is this
+    // error (a SystemError when, against its word, it set none).
+    [[nodiscard]] static Error pending();
 
-    [[nodiscard]] bool is_exactly(PyObject* type) const noexcept {
-        return (lazy_type_ != nullptr ? lazy_type_ : type_.get()) == type;
+    Error(Error&& other) noexcept
+        : state_(std::exchange(other.state_, State::gone)),
+          type_(other.type_),
+          message_(std::move(other.message_)) {}
+    Error& operator=(Error&& other) noexcept {
+        if (this != &other) {
+            drop();
+            state_ = std::exchange(other.state_, State::gone);
+            type_ = other.type_;
+            message_ = std::move(other.message_);
+        }
+        return *this;
     }
+    Error(const Error&) = delete;
+    Error& operator=(const Error&) = delete;
+    // An error dropped on the floor takes the pending exception with it, so
+    // no entry returns a result while one is set.
+    ~Error() { drop(); }
+
+    // The exception's type is exactly `type`, not a subclass.
+    [[nodiscard]] bool is_exactly(PyObject* type) const noexcept;
     // Makes it the thread's pending exception.
     void restore() &&;
 
@@ -41,13 +60,14 @@ public:
     [[nodiscard]] Error with_argument_name(std::string_view name) &&;
 
 private:
-    Error() = default;
+    enum class State : unsigned char { own, pending, gone };
 
-    PyObject* lazy_type_ = nullptr;  // set for an exception not yet made
-    std::string message_;
-    Ref type_;
-    Ref value_;
-    Ref traceback_;
+    explicit Error(State state) noexcept : state_(state) {}
+    void drop() noexcept;
+
+    State state_;
+    PyObject* type_ = nullptr;  // State::own: a built-in exception type
+    std::string message_;       // State::own
 };
 
 // What a call hands back: a value or the Error that stands in for it.
@@ -58,12 +78,12 @@ using Status = Expected<std::monostate>;
 inline constexpr std::monostate ok{};
 
 [[nodiscard]] inline package::version::Failure<Error> fail(Error error) { return {std::move(error)}; }
-[[nodiscard]] inline package::version::Failure<Error> fail_fetch() { return {Error::fetch()}; }
+[[nodiscard]] inline package::version::Failure<Error> fail_pending() { return {Error::pending()}; }
 
 // A new reference from a call that returns null on failure.
 [[nodiscard]] inline Expected<Ref> checked(PyObject* result) {
     if (result == nullptr) {
-        return fail_fetch();
+        return fail_pending();
     }
     return steal(result);
 }

@@ -51,6 +51,16 @@ inline constexpr std::string_view expected_kind = "Expected ";  // "Expected {cl
 inline constexpr std::string_view found_kind = "; found ";
 inline constexpr std::string_view cannot_construct = "Cannot construct ";  // "... {class} from type '{name}'"
 inline constexpr std::string_view from_type = " from type '";
+// "{class}.__new__({X}): {X} is not a subtype of {class}", CPython's text for
+// the same misuse, and its text for an X that is no class at all.
+inline constexpr std::string_view new_call = ".__new__(";
+inline constexpr std::string_view not_subtype_head = "): ";
+inline constexpr std::string_view not_subtype_tail = " is not a subtype of ";
+inline constexpr std::string_view not_a_type = ".__new__(X): X is not a type object (";
+inline constexpr std::string_view close_paren = ")";
+// An instance made without its class's constructor (`object.__new__(SemVer)`).
+inline constexpr std::string_view not_constructed_head = " object is not initialized; make it with ";
+inline constexpr std::string_view not_constructed_tail = "()";
 // Until their constructors exist, DotSeparated and Other refuse every call.
 inline constexpr std::string_view cannot_create_head = "cannot create '";
 inline constexpr std::string_view cannot_create_tail = "' instances";
@@ -61,8 +71,19 @@ inline constexpr std::string_view type_build_failed = "failed to create type obj
 inline constexpr std::string_view type_build_failed_tail = "`";
 inline constexpr std::string_view no_free_slot = "a version object's type has no free slot";
 
-// Evaluated once: makes an exception from its type and UTF-8 message bytes.
-inline constexpr const char* exception_from_utf8 = "lambda type, message: type(message.decode('utf-8'))";
+// Run once, when the module is made: the exception helpers. `from_utf8` makes
+// an exception from its type and UTF-8 message bytes; `prefixed` a TypeError
+// from a prefix and the exception whose text and cause it takes over.
+inline constexpr const char* exception_helpers_source =
+    "def from_utf8(type, message):\n"
+    "    return type(message.decode('utf-8'))\n"
+    "\n"
+    "def prefixed(prefix, error):\n"
+    "    replacement = TypeError(prefix + str(error))\n"
+    "    if error.__cause__ is not None:\n"
+    "        replacement.__cause__ = error.__cause__\n"
+    "    return replacement\n";
+inline constexpr std::string_view no_helper = "the exception helpers could not be made";
 
 inline constexpr const char* module_doc =
     "Version values: semantic versions, dot-separated lists and identifier names.";

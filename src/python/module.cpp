@@ -9,6 +9,7 @@
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
+#include "python/exception_helpers.hpp"
 #include "python/messages.hpp"
 #include "python/wrapper.hpp"
 
@@ -27,8 +28,6 @@ PyModuleDef module_definition = {
     nullptr,
     nullptr,
 };
-
-constexpr int module_api_version = 1013;
 
 enum CellState : int { incomplete, running, complete };
 
@@ -49,18 +48,18 @@ Status add_member(PyObject* module, PyObject* name, PyObject* value) {
     Ref all = steal(PyObject_GetAttrString(module, "__all__"));
     if (!all) {
         if (PyErr_ExceptionMatches(PyExc_AttributeError) == 0) {
-            return fail_fetch();
+            return fail_pending();
         }
         PyErr_Clear();
         all = steal(PyList_New(0));
         if (!all || PyObject_SetAttrString(module, "__all__", all.get()) != 0) {
-            return fail_fetch();
+            return fail_pending();
         }
     } else if (!PyList_Check(all.get())) {
         return fail(conversion_failure(all.get(), messages::target_list));
     }
     if (PyList_Append(all.get(), name) != 0 || PyObject_SetAttr(module, name, value) != 0) {
-        return fail_fetch();
+        return fail_pending();
     }
     return ok;
 }
@@ -80,7 +79,7 @@ Status add_class(PyObject* module, Expected<PyTypeObject*> type, std::string_vie
 Status add_submodule(PyObject* parent, PyObject* submodule) {
     PyObject* name = PyDict_GetItemString(PyModule_GetDict(submodule), "__name__");  // borrowed
     if (name == nullptr) {
-        return fail_fetch();
+        return fail_pending();
     }
     if (!is_str(name)) {
         return fail(conversion_failure(name, messages::target_string));
@@ -128,9 +127,12 @@ Status populate_module(PyObject* module) {
 }
 
 Expected<Ref> build_module() {
-    Expected<Ref> module = checked(PyModule_Create2(&module_definition, module_api_version));
+    Expected<Ref> module = checked(PyModule_Create2(&module_definition, PYTHON_API_VERSION));
     if (!module) {
         return module;
+    }
+    if (Status helpers = make_exception_helpers(); !helpers) {
+        return fail(std::move(helpers.error()));
     }
     if (Status filled = populate_module(module->get()); !filled) {
         return fail(std::move(filled.error()));

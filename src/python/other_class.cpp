@@ -1,8 +1,7 @@
 // The Other class: one property, `value`. Its constructor is not
 // there yet; every call is refused.
 
-#include "python/compare.hpp"
-#include "python/wrapper.hpp"
+#include "python/class_row.hpp"
 
 namespace tarvo::python {
 
@@ -16,19 +15,7 @@ std::array<PyGetSetDef, 2> other_properties = property_table(other_fields);
 
 }  // namespace
 
-void dealloc_other(PyObject* self) noexcept { dealloc<Other>(self); }
-
-ClassSpec other_class{
-    "Other",
-    "builtins.Other",
-    messages::other_doc,
-    static_cast<int>(sizeof(WrapperObject<Other>)),
-    &refused_new<Other>,
-    &text_slot<Other, true>,
-    &text_slot<Other, false>,
-    &compare_slot<Other>,
-    &dealloc_other,
-    other_properties.data(),
-};
+ClassSpec other_class = class_row<Other, &refuse_construction<Other>>("Other", "builtins.Other", messages::other_doc,
+                                                                          other_properties.data());
 
 }  // namespace tarvo::python

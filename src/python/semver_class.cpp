@@ -1,7 +1,6 @@
 // The SemVer class: keyword and positional constructor, five properties.
 
-#include "python/compare.hpp"
-#include "python/wrapper.hpp"
+#include "python/class_row.hpp"
 
 namespace tarvo::python {
 
@@ -21,28 +20,14 @@ Error missing_keyword(std::string_view key) {
     return type_error(concat({messages::missing_keyword, key, messages::quote}));
 }
 
-PyObject* semver_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
-    return entry([&] {
-        return construct_kind<SemVer, 5, &package::version::parse_semver>(cls, args, kwargs, semver_fields,
-                                                                          &missing_keyword);
-    });
+Expected<Ref> construct_semver(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
+    return construct_kind<SemVer, 5, &package::version::parse_semver>(cls, args, kwargs, semver_fields,
+                                                                      &missing_keyword);
 }
 
 }  // namespace
 
-void dealloc_semver(PyObject* self) noexcept { dealloc<SemVer>(self); }
-
-ClassSpec semver_class{
-    "SemVer",
-    "builtins.SemVer",
-    messages::semver_doc,
-    static_cast<int>(sizeof(WrapperObject<SemVer>)),
-    &semver_new,
-    &text_slot<SemVer, true>,
-    &text_slot<SemVer, false>,
-    &compare_slot<SemVer>,
-    &dealloc_semver,
-    semver_properties.data(),
-};
+ClassSpec semver_class =
+    class_row<SemVer, &construct_semver>("SemVer", "builtins.SemVer", messages::semver_doc, semver_properties.data());
 
 }  // namespace tarvo::python

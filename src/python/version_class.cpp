@@ -1,8 +1,7 @@
 // The Version class: a value of any kind, found from a text or copied from
 // an instance of any of the four classes. No properties.
 
-#include "python/compare.hpp"
-#include "python/wrapper.hpp"
+#include "python/class_row.hpp"
 
 namespace tarvo::python {
 
@@ -35,45 +34,31 @@ Expected<Version> version_from(PyObject* argument) {
     return fail(cannot_construct(version_class.name, argument));
 }
 
-PyObject* version_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
-    return entry([&]() -> Expected<Ref> {
-        Expected<PyObject*> keywords = keyword_dict(args, kwargs);
-        if (!keywords) {
-            return fail(std::move(keywords.error()));
-        }
-        // Keywords are refused before the arguments are counted.
-        Py_ssize_t position = 0;
-        PyObject* key = nullptr;
-        PyObject* item = nullptr;
-        if (*keywords != nullptr && PyDict_Next(*keywords, &position, &key, &item) != 0) {
-            return fail(unexpected_keyword(version_class.name, "__new__", key));
-        }
-        if (PyTuple_GET_SIZE(args) != 1) {
-            return fail(requires_arguments(version_class.name));
-        }
-        Expected<Version> value = version_from(PyTuple_GET_ITEM(args, 0));
-        if (!value) {
-            return fail(std::move(value.error()));
-        }
-        return make_instance(cls, std::move(*value));
-    });
+Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
+    Expected<PyObject*> keywords = keyword_dict(args, kwargs);
+    if (!keywords) {
+        return fail(std::move(keywords.error()));
+    }
+    // Keywords are refused before the arguments are counted.
+    Py_ssize_t position = 0;
+    PyObject* key = nullptr;
+    PyObject* item = nullptr;
+    if (*keywords != nullptr && PyDict_Next(*keywords, &position, &key, &item) != 0) {
+        return fail(unexpected_keyword(version_class.name, "__new__", key));
+    }
+    if (PyTuple_GET_SIZE(args) != 1) {
+        return fail(requires_arguments(version_class.name));
+    }
+    Expected<Version> value = version_from(PyTuple_GET_ITEM(args, 0));
+    if (!value) {
+        return fail(std::move(value.error()));
+    }
+    return make_instance(cls, std::move(*value));
 }
 
 }  // namespace
 
-void dealloc_version(PyObject* self) noexcept { dealloc<Version>(self); }
-
-ClassSpec version_class{
-    "Version",
-    "builtins.Version",
-    messages::version_doc,
-    static_cast<int>(sizeof(WrapperObject<Version>)),
-    &version_new,
-    &text_slot<Version, true>,
-    &text_slot<Version, false>,
-    &compare_slot<Version>,
-    &dealloc_version,
-    nullptr,
-};
+ClassSpec version_class =
+    class_row<Version, &construct_version>("Version", "builtins.Version", messages::version_doc, nullptr);
 
 }  // namespace tarvo::python

@@ -35,7 +35,7 @@ Expected<PyTypeObject*> create_type(const ClassSpec& spec) {
     PyType_Spec type_spec{spec.full_name, spec.basic_size, 0, Py_TPFLAGS_DEFAULT, slots.data()};
     PyObject* type = PyType_FromSpec(&type_spec);
     if (type == nullptr) {
-        return fail_fetch();
+        return fail_pending();
     }
     return static_cast<PyTypeObject*>(static_cast<void*>(type));
 }
@@ -70,6 +70,42 @@ PyTypeObject* type_or_die(ClassSpec& spec) noexcept {
     } catch (...) {
         fatal(concat({messages::type_build_failed, spec.name, messages::type_build_failed_tail}));
     }
+}
+
+bool subclass_has_layout(PyTypeObject* type, const ClassSpec& spec) noexcept {
+    // The deallocator first: the cheapest test, and the one that tells a
+    // SemVer from a Version without asking the interpreter.
+    if (type->tp_dealloc != spec.dealloc) {
+        return false;
+    }
+    PyTypeObject* own = spec.cell.load(std::memory_order_acquire);
+    if (own == nullptr || PyType_IsSubtype(type, own) == 0) {
+        return false;
+    }
+    for (const ClassSpec* other : {&semver_class, &dot_separated_class, &other_class, &version_class}) {
+        PyTypeObject* other_type = other->cell.load(std::memory_order_acquire);
+        if (other != &spec && other_type != nullptr && PyType_IsSubtype(type, other_type) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Status check_new_class_slow(PyTypeObject* cls, ClassSpec& spec) {
+    if (PyType_Check(as_object(cls)) == 0) {
+        return fail(type_error(concat({spec.name, messages::not_a_type,
+                                       type_of(as_object(cls))->tp_name, messages::close_paren})));
+    }
+    if (subclass_has_layout(cls, spec)) {
+        return ok;
+    }
+    std::string_view received = cls->tp_name;
+    return fail(type_error(concat({spec.name, messages::new_call, received, messages::not_subtype_head, received,
+                                   messages::not_subtype_tail, spec.name})));
+}
+
+Error not_constructed(std::string_view class_name) {
+    return type_error(concat({class_name, messages::not_constructed_head, class_name, messages::not_constructed_tail}));
 }
 
 Expected<PyObject*> keyword_dict(PyObject* args, PyObject* kwargs) {

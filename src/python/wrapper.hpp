@@ -36,13 +36,18 @@ using package::version::SemVer;
 using package::version::TextSink;
 using package::version::Version;
 
+// Set once the value is in place. PyPy lets `object.__new__(SemVer)` make an
+// instance without our constructor: its memory is all zero, no valid value.
+inline constexpr std::uint32_t constructed_mark = 0x7476'6f6bu;
+
 // The instance of every class: header, one owned value, the borrow word
-// (0 free, n > 0 shared borrows, -1 the exclusive borrow).
+// (0 free, n > 0 shared borrows, -1 the exclusive borrow), the mark.
 template <class T>
 struct WrapperObject {
     PyObject ob_base;
     T value;
     std::int32_t borrow_flag;
+    std::uint32_t mark;
 };
 
 template <class T>
@@ -89,20 +94,52 @@ template <class T>
 // For checks that cannot report a failed build: the process ends instead.
 [[nodiscard]] PyTypeObject* type_or_die(ClassSpec& spec) noexcept;
 
+[[nodiscard]] inline PyTypeObject* class_type(ClassSpec& spec) noexcept {
+    PyTypeObject* type = spec.cell.load(std::memory_order_acquire);
+    return type != nullptr ? type : type_or_die(spec);
+}
+
+// Whether instances of `type`, which is not the class itself, have the
+// class's layout: a subclass that kept its deallocator and derives from no
+// other of the four classes. PyPy lets a class derive from two of them; its
+// instances have one layout and would pass as both.
+[[nodiscard]] bool subclass_has_layout(PyTypeObject* type, const ClassSpec& spec) noexcept;
+
 [[nodiscard]] inline Expected<PyTypeObject*> get_semver_type() { return get_type(semver_class); }
 [[nodiscard]] inline Expected<PyTypeObject*> get_dot_separated_type() { return get_type(dot_separated_class); }
 [[nodiscard]] inline Expected<PyTypeObject*> get_other_type() { return get_type(other_class); }
 [[nodiscard]] inline Expected<PyTypeObject*> get_version_type() { return get_type(version_class); }
 
 template <class T>
-[[nodiscard]] inline bool is_instance(PyObject* object) noexcept {
+[[nodiscard]] inline bool has_layout(PyTypeObject* type) noexcept {
     ClassSpec& spec = spec_of<T>();
-    PyTypeObject* type = spec.cell.load(std::memory_order_acquire);
-    if (type == nullptr) {
-        type = type_or_die(spec);
+    return type == class_type(spec) || subclass_has_layout(type, spec);
+}
+
+// Whether the object has the class's layout and our constructor made it:
+// the instance, or null.
+template <class T>
+[[nodiscard]] inline WrapperObject<T>* instance_of(PyObject* object) noexcept {
+    if (!has_layout<T>(type_of(object))) {
+        return nullptr;
     }
-    PyTypeObject* actual = type_of(object);
-    return actual == type || PyType_IsSubtype(actual, type) != 0;
+    WrapperObject<T>* instance = wrapper<T>(object);
+    return instance->mark == constructed_mark ? instance : nullptr;
+}
+
+[[nodiscard]] Error not_constructed(std::string_view class_name);
+
+// `instance_of`, with the failure the entries raise.
+template <class T>
+[[nodiscard]] Expected<WrapperObject<T>*> checked_instance(PyObject* object) {
+    if (!has_layout<T>(type_of(object))) {
+        return fail(conversion_failure(object, spec_of<T>().name));
+    }
+    WrapperObject<T>* instance = wrapper<T>(object);
+    if (instance->mark != constructed_mark) {
+        return fail(not_constructed(spec_of<T>().name));
+    }
+    return instance;
 }
 
 // ---- borrows -------------------------------------------------------------
@@ -191,10 +228,10 @@ struct Extracted {
 // building an exception (the constructors and comparisons drop it anyway).
 template <class T>
 [[nodiscard]] inline std::optional<Shared<T>> try_borrow(PyObject* object) noexcept {
-    if (!is_instance<T>(object)) {
+    WrapperObject<T>* instance = instance_of<T>(object);
+    if (instance == nullptr) {
         return std::nullopt;
     }
-    WrapperObject<T>* instance = wrapper<T>(object);
     std::optional<SharedBorrow> guard = SharedBorrow::take(instance->borrow_flag);
     if (!guard) {
         return std::nullopt;
@@ -213,28 +250,28 @@ template <class T>
 
 template <class T>
 [[nodiscard]] Expected<Shared<T>> borrow_shared(PyObject* object) {
-    if (!is_instance<T>(object)) {
-        return fail(conversion_failure(object, spec_of<T>().name));
+    Expected<WrapperObject<T>*> instance = checked_instance<T>(object);
+    if (!instance) {
+        return fail(std::move(instance.error()));
     }
-    WrapperObject<T>* instance = wrapper<T>(object);
-    std::optional<SharedBorrow> guard = SharedBorrow::take(instance->borrow_flag);
+    std::optional<SharedBorrow> guard = SharedBorrow::take((*instance)->borrow_flag);
     if (!guard) {
         return fail(runtime_error(std::string(messages::already_mutably_borrowed)));
     }
-    return Shared<T>(instance->value, std::move(*guard));
+    return Shared<T>((*instance)->value, std::move(*guard));
 }
 
 template <class T>
 [[nodiscard]] Expected<Exclusive<T>> borrow_exclusive(PyObject* object) {
-    if (!is_instance<T>(object)) {
-        return fail(conversion_failure(object, spec_of<T>().name));
+    Expected<WrapperObject<T>*> instance = checked_instance<T>(object);
+    if (!instance) {
+        return fail(std::move(instance.error()));
     }
-    WrapperObject<T>* instance = wrapper<T>(object);
-    std::optional<ExclusiveBorrow> guard = ExclusiveBorrow::take(instance->borrow_flag);
+    std::optional<ExclusiveBorrow> guard = ExclusiveBorrow::take((*instance)->borrow_flag);
     if (!guard) {
         return fail(runtime_error(std::string(messages::already_borrowed)));
     }
-    return Exclusive<T>(instance->value, std::move(*guard));
+    return Exclusive<T>((*instance)->value, std::move(*guard));
 }
 
 [[nodiscard]] inline std::optional<Extracted<Version>> extract_version_ref(PyObject* object) noexcept {
@@ -298,6 +335,17 @@ struct ValueTraits<Version> {
 
 // ---- allocation and deallocation ------------------------------------------
 
+// The class `__new__` received must make instances of this class's layout:
+// PyPy hands over whatever the caller passed, so `SemVer.__new__(int)` would
+// otherwise write a SemVer into an int. Checked before anything else.
+[[nodiscard]] Status check_new_class_slow(PyTypeObject* cls, ClassSpec& spec);
+[[nodiscard]] inline Status check_new_class(PyTypeObject* cls, ClassSpec& spec) {
+    if (cls == class_type(spec)) {
+        return ok;
+    }
+    return check_new_class_slow(cls, spec);
+}
+
 // A new instance of `cls` (the class `__new__` received, maybe a subclass)
 // that owns `value`. On failure `value` stays with the caller, who drops it.
 template <class T>
@@ -308,17 +356,20 @@ template <class T>
     allocfunc allocate = cls->tp_alloc != nullptr ? cls->tp_alloc : PyType_GenericAlloc;
     PyObject* object = allocate(cls, 0);
     if (object == nullptr) {
-        return fail_fetch();
+        return fail_pending();
     }
     WrapperObject<T>* instance = wrapper<T>(object);
     ::new (static_cast<void*>(&instance->value)) T(std::move(value));
     instance->borrow_flag = 0;
+    instance->mark = constructed_mark;
     return steal(object);
 }
 
 template <class T>
 void dealloc(PyObject* self) noexcept {
-    std::destroy_at(&wrapper<T>(self)->value);
+    if (WrapperObject<T>* instance = wrapper<T>(self); instance->mark == constructed_mark) {
+        std::destroy_at(&instance->value);
+    }
     PyTypeObject* type = type_of(self);
     if (type->tp_free == nullptr) {
         fatal(messages::no_free_slot);
@@ -328,11 +379,6 @@ void dealloc(PyObject* self) noexcept {
     // ours to drop, or the type's count grows by one per instance.
     Py_DECREF(as_object(type));
 }
-
-void dealloc_semver(PyObject* self) noexcept;
-void dealloc_dot_separated(PyObject* self) noexcept;
-void dealloc_other(PyObject* self) noexcept;
-void dealloc_version(PyObject* self) noexcept;
 
 // ---- slots ------------------------------------------------------------------
 
@@ -453,10 +499,23 @@ template <class T, std::size_t N>
 [[nodiscard]] Error invalid_keyword(std::string_view class_name, std::string_view key);
 [[nodiscard]] Error cannot_create(std::string_view class_name);
 
-// `__new__` of a class that cannot be constructed yet: refuses every call.
+// The body of a class's `__new__`, after its class check.
+using Construct = Expected<Ref> (*)(PyTypeObject* cls, PyObject* args, PyObject* kwargs);
+
+template <class T, Construct Body>
+PyObject* new_slot(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
+    return entry([&]() -> Expected<Ref> {
+        if (Status checked_class = check_new_class(cls, spec_of<T>()); !checked_class) {
+            return fail(std::move(checked_class.error()));
+        }
+        return Body(cls, args, kwargs);
+    });
+}
+
+// The constructor of a class that cannot be constructed yet: refuses every call.
 template <class T>
-PyObject* refused_new(PyTypeObject* /*cls*/, PyObject* /*args*/, PyObject* /*kwargs*/) noexcept {
-    return entry([]() -> Expected<Ref> { return fail(cannot_create(spec_of<T>().name)); });
+Expected<Ref> refuse_construction(PyTypeObject* /*cls*/, PyObject* /*args*/, PyObject* /*kwargs*/) {
+    return fail(cannot_create(spec_of<T>().name));
 }
 
 // The keyword form: the fields are read and converted in row order, then
@@ -468,25 +527,26 @@ template <class T, std::size_t N>
     for (const FieldRow<T>& row : rows) {
         Ref key = steal(PyUnicode_FromString(row.name));
         if (!key) {
-            return fail_fetch();
+            return fail_pending();
         }
-        PyObject* item = PyDict_GetItemWithError(kwargs, key.get());  // borrowed
-        if (item == nullptr) {
+        // Held: converting the item runs Python code, which may change the dict.
+        Ref item = borrow(PyDict_GetItemWithError(kwargs, key.get()));
+        if (!item) {
             if (PyErr_Occurred() != nullptr) {
-                return fail_fetch();
+                return fail_pending();
             }
             if (row.required) {
                 return fail(missing(row.name));
             }
             continue;
         }
-        if (Status stored = row.store(value, item); !stored) {
+        if (Status stored = row.store(value, item.get()); !stored) {
             return fail(std::move(stored.error()));
         }
     }
     Ref keys = steal(PyDict_Keys(kwargs));
     if (!keys) {
-        return fail_fetch();
+        return fail_pending();
     }
     for (Py_ssize_t i = 0, n = PyList_GET_SIZE(keys.get()); i < n; ++i) {
         Expected<std::string_view> key = text_view(PyList_GET_ITEM(keys.get(), i));

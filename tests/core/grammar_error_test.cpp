@@ -58,6 +58,33 @@ TEST(GrammarErrorTest, LabelMessage) {
     }
 }
 
+// Sizes on both sides of the inline capacity: past it the items live in the
+// spill storage, which a move takes away from the source.
+TEST(ExpectedListTest, MovedFromListIsEmptyAndReusable) {
+    for (const std::size_t size : {std::size_t{3}, ExpectedList::inline_capacity, ExpectedList::inline_capacity + 1,
+                                   std::size_t{40}}) {
+        SCOPED_TRACE(size);
+        ExpectedList original;
+        for (std::size_t i = 0; i < size; ++i) original.push_back(ch(static_cast<char32_t>(U'a' + i)));
+        const ExpectedList copy = original;
+
+        ExpectedList source = original;
+        ExpectedList constructed(std::move(source));
+        EXPECT_EQ(constructed, copy);
+        EXPECT_TRUE(source.empty());  // NOLINT(bugprone-use-after-move): the state a move leaves is the point
+        EXPECT_EQ(words(source), std::vector<std::string>{});
+        source.push_back(eoi);
+        EXPECT_EQ(words(source), std::vector<std::string>{"end of input"});
+
+        ExpectedList assigned{ch('z')};
+        ExpectedList other = original;
+        assigned = std::move(other);
+        EXPECT_EQ(assigned, copy);
+        EXPECT_TRUE(other.empty());  // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(words(other), std::vector<std::string>{});
+    }
+}
+
 // ------------------------------------------------------------ rule 1: record
 
 struct Record {

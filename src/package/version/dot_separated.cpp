@@ -47,13 +47,11 @@ template MatchedList parse_dot_separated_list(const DotSeparatedListRule&, gramm
 
 Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text) {
     constexpr DotSeparatedListRule rule = build_dot_separated_list_parser();
-    grammar::Recognizer quick(text);
-    const MatchedList list = parse_dot_separated_list(rule, quick);
-    if (quick.check_end()) return DotSeparated{list.parts()};
-    GrammarRun run(text);
-    (void)parse_dot_separated_list(rule, run);
-    (void)run.check_end();
-    return failure(run.take_failure());
+    return grammar::recognise_or_explain<DotSeparated>(text, [&](auto& run) -> grammar::Pass<DotSeparated> {
+        const MatchedList list = parse_dot_separated_list(rule, run);
+        if (!run.check_end()) return {};
+        return {DotSeparated{list.parts()}, std::nullopt};
+    });
 }
 
 Result<DotSeparated, ParseError> parse_dot_separated(std::string_view text) {

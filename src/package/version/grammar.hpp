@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -138,6 +139,29 @@ std::size_t separated(Run& run, char separator, Item&& item) {
         }
         ++count;
     }
+}
+
+// What one pass of a rule made of a text: the value, or nothing. `apart` is an
+// error found after the grammar took the text (a number too large); it
+// replaces whatever the grammar left pending.
+template <class T>
+struct Pass {
+    std::optional<T> value;
+    std::optional<GrammarError> apart;
+};
+
+// The two passes of every parse entry: `rule(run)` runs first on a Recognizer,
+// which records nothing, and only for a refused text once more on a
+// GrammarRun, to explain the refusal. Successful parses pay for no errors.
+template <class T, class Rule>
+Result<T, GrammarError> recognise_or_explain(std::string_view text, Rule&& rule) {
+    Recognizer quick(text);
+    Pass<T> pass = rule(quick);
+    if (pass.value) return std::move(*pass.value);
+    if (pass.apart) return failure(std::move(*pass.apart));
+    GrammarRun run(text);
+    (void)rule(run);
+    return failure(run.take_failure());
 }
 
 // What a parse entry returns: the value, or the report made from the run's

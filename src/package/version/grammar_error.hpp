@@ -62,8 +62,11 @@ public:
     ExpectedList() = default;
     // Copies only the items in use; the rest of the inline array stays untouched.
     ExpectedList(const ExpectedList& other) : size_(other.size_), spill_(other.spill_) { copy_inline(other); }
+    // The source is left empty: its spill storage has moved, so its old size
+    // would point into nothing.
     ExpectedList(ExpectedList&& other) noexcept : size_(other.size_), spill_(std::move(other.spill_)) {
         copy_inline(other);
+        other.clear();
     }
     ExpectedList& operator=(const ExpectedList& other) {
         if (this != &other) {
@@ -78,6 +81,7 @@ public:
             size_ = other.size_;
             spill_ = std::move(other.spill_);
             copy_inline(other);
+            other.clear();
         }
         return *this;
     }

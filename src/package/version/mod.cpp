@@ -89,14 +89,14 @@ DetectedKind detect_kind(const VersionRule& rule, Run& run) {
 
 Result<Version, GrammarError> run_version(std::string_view text) {
     constexpr VersionRule rule = build_version_parser();
-    grammar::Recognizer quick(text);
-    DetectedKind detected = detect_kind(rule, quick);
-    if (detected.value) return std::move(*detected.value);
-    // A text that failed only on a number's size is reported for that.
-    if (detected.too_large) return failure(number_too_large_error(text, *detected.too_large));
-    GrammarRun run(text);
-    (void)detect_kind(rule, run);
-    return failure(run.take_failure());
+    return grammar::recognise_or_explain<Version>(text, [&](auto& run) -> grammar::Pass<Version> {
+        DetectedKind detected = detect_kind(rule, run);
+        // A text that failed only on a number's size is reported for that.
+        if (detected.too_large && !detected.value) {
+            return {std::nullopt, number_too_large_error(text, *detected.too_large)};
+        }
+        return {std::move(detected.value), std::nullopt};
+    });
 }
 
 Result<Version, ParseError> parse_version(std::string_view text) {

@@ -44,13 +44,11 @@ template std::optional<std::string_view> identifier(GrammarRun&);
 template std::optional<std::string_view> identifier(grammar::Recognizer&);
 
 Result<Other, GrammarError> run_other(std::string_view text) {
-    grammar::Recognizer quick(text);
-    if (const std::optional<std::string_view> name = identifier(quick); name && quick.check_end()) {
-        return Other{std::string(*name)};
-    }
-    GrammarRun run(text);
-    if (identifier(run)) (void)run.check_end();
-    return failure(run.take_failure());
+    return grammar::recognise_or_explain<Other>(text, [](auto& run) -> grammar::Pass<Other> {
+        const std::optional<std::string_view> name = identifier(run);
+        if (!name || !run.check_end()) return {};
+        return {Other{std::string(*name)}, std::nullopt};
+    });
 }
 
 Result<Other, ParseError> parse_other(std::string_view text) {

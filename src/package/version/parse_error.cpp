@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "package/version/process_setting.hpp"
 #include "package/version/report_colour.hpp"
 #include "package/version/unicode.hpp"
 #include "package/version/utf8.hpp"
@@ -16,23 +17,7 @@ namespace tarvo::package::version {
 
 namespace {
 
-bool is_utf8(std::string_view text) noexcept {
-    for (std::size_t at = 0; at < text.size();) {
-        const DecodedChar c = decode_utf8(text, at);
-        if (c.value == U'\uFFFD' && c.length == 1) return false;
-        at += c.length;
-    }
-    return true;
-}
-
-std::optional<std::string_view> environment(const char* name) noexcept {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string_view(value);
-}
-
-enum : std::uint8_t { capture_unset, capture_off, capture_on };
-std::atomic<std::uint8_t> capture_decision{capture_unset};
+DecidedOnce capture_decision;
 
 struct FreeDeleter {
     void operator()(void* p) const noexcept { std::free(p); }
@@ -112,13 +97,8 @@ bool decide_stack_capture(std::optional<std::string_view> lib_switch,
 }
 
 bool stack_capture_enabled() noexcept {
-    const std::uint8_t seen = capture_decision.load(std::memory_order_acquire);
-    if (seen != capture_unset) return seen == capture_on;
-    const bool on = decide_stack_capture(environment("TARVO_LIB_BACKTRACE"), environment("TARVO_BACKTRACE"));
-    std::uint8_t expected = capture_unset;
-    const std::uint8_t mine = on ? capture_on : capture_off;
-    if (capture_decision.compare_exchange_strong(expected, mine, std::memory_order_acq_rel)) return on;
-    return expected == capture_on;
+    return capture_decision.get(
+        [] { return decide_stack_capture(environment("TARVO_LIB_BACKTRACE"), environment("TARVO_BACKTRACE")); });
 }
 
 [[gnu::noinline]] std::string capture_stack() {

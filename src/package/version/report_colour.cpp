@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "package/version/process_setting.hpp"
 
 // Built with -ffp-contract=off: the palette index must come out the same on
 // every target, so no step may be fused or kept wider than a float.
@@ -16,14 +15,7 @@ float spread(std::uint16_t word) noexcept {
     return 0.5f + static_cast<float>(word) / 65535.0f * 0.5f;
 }
 
-std::optional<std::string_view> environment(const char* name) noexcept {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string_view(value);
-}
-
-enum : std::uint8_t { colour_unset, colour_off, colour_on };
-std::atomic<std::uint8_t> colour_decision{colour_unset};
+DecidedOnce colour_decision;
 
 }  // namespace
 
@@ -45,19 +37,15 @@ bool decide_report_colour(const ReportColourInputs& in) noexcept {
 }
 
 bool report_colour_enabled() noexcept {
-    const std::uint8_t seen = colour_decision.load(std::memory_order_acquire);
-    if (seen != colour_unset) return seen == colour_on;
-    ReportColourInputs inputs;
-    inputs.clicolor_force = environment("CLICOLOR_FORCE");
-    inputs.clicolor = environment("CLICOLOR");
-    inputs.no_color = environment("NO_COLOR");
-    inputs.term = environment("TERM");
-    inputs.stderr_is_terminal = isatty(STDERR_FILENO) == 1;
-    std::uint8_t expected = colour_unset;
-    const std::uint8_t mine = decide_report_colour(inputs) ? colour_on : colour_off;
-    // A racing first decision may have stored first; its value holds.
-    if (colour_decision.compare_exchange_strong(expected, mine, std::memory_order_acq_rel)) return mine == colour_on;
-    return expected == colour_on;
+    return colour_decision.get([] {
+        ReportColourInputs inputs;
+        inputs.clicolor_force = environment("CLICOLOR_FORCE");
+        inputs.clicolor = environment("CLICOLOR");
+        inputs.no_color = environment("NO_COLOR");
+        inputs.term = environment("TERM");
+        inputs.stderr_is_terminal = isatty(STDERR_FILENO) == 1;
+        return decide_report_colour(inputs);
+    });
 }
 
 }  // namespace tarvo::package::version

@@ -5,6 +5,8 @@
 // (std::expected would do, but the fuzzing toolchain's compiler cannot use it.)
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -46,17 +48,28 @@ public:
 
 private:
     // Never null when the caller checked first; saying so keeps
-    // -Wnull-dereference quiet in code that inlines the accessors.
+    // -Wnull-dereference quiet in code that inlines the accessors. The
+    // sanitizer build checks instead: there a wrong access must show.
+    static void expect_held([[maybe_unused]] const void* p) noexcept {
+#if defined(TARVO_CHECKED_ACCESS)
+        if (p == nullptr) {
+            std::fputs("Result: access to the alternative it does not hold\n", stderr);
+            std::abort();
+        }
+#else
+        if (p == nullptr) __builtin_unreachable();
+#endif
+    }
     template <std::size_t I>
     [[nodiscard]] auto* held() noexcept {
         auto* p = std::get_if<I>(&state_);
-        if (p == nullptr) __builtin_unreachable();
+        expect_held(p);
         return p;
     }
     template <std::size_t I>
     [[nodiscard]] const auto* held() const noexcept {
         const auto* p = std::get_if<I>(&state_);
-        if (p == nullptr) __builtin_unreachable();
+        expect_held(p);
         return p;
     }
 

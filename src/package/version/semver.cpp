@@ -121,14 +121,11 @@ GrammarError number_too_large_error(std::string_view text, const ReadNumber& num
 
 Result<SemVer, GrammarError> run_semver(std::string_view text) {
     constexpr SemVerRule rule = build_semver_parser();
-    grammar::Recognizer quick(text);
-    SemVerText read = parse_semver_text(rule, quick);
-    if (read.value) return std::move(*read.value);
-    // The number's error replaces whatever the grammar left pending.
-    if (read.too_large) return failure(number_too_large_error(text, *read.too_large));
-    GrammarRun run(text);
-    (void)parse_semver_text(rule, run);
-    return failure(run.take_failure());
+    return grammar::recognise_or_explain<SemVer>(text, [&](auto& run) -> grammar::Pass<SemVer> {
+        SemVerText read = parse_semver_text(rule, run);
+        if (read.too_large) return {std::nullopt, number_too_large_error(text, *read.too_large)};
+        return {std::move(read.value), std::nullopt};
+    });
 }
 
 Result<SemVer, ParseError> parse_semver(std::string_view text) {

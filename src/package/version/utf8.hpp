@@ -37,6 +37,17 @@ struct DecodedChar {
     return {U'\uFFFD', 1};
 }
 
+// Whether every byte belongs to a well-formed sequence (a decoded U+FFFD of
+// length 1 is a byte that does not).
+[[nodiscard]] inline bool is_utf8(std::string_view text) noexcept {
+    for (std::size_t at = 0; at < text.size();) {
+        const DecodedChar c = decode_utf8(text, at);
+        if (c.value == U'\uFFFD' && c.length == 1) return false;
+        at += c.length;
+    }
+    return true;
+}
+
 inline void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));

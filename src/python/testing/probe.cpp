@@ -103,4 +103,4 @@ PyModuleDef probe_definition = {
 
 }  // namespace tarvo::python
 
-PyMODINIT_FUNC PyInit__tarvo_probe() { return PyModule_Create2(&tarvo::python::probe_definition, 1013); }
+PyMODINIT_FUNC PyInit__tarvo_probe() { return PyModule_Create2(&tarvo::python::probe_definition, PYTHON_API_VERSION); }

@@ -1,0 +1,30 @@
+#pragma once
+
+// A class's row, derived from its value type: a row cannot pair one kind's
+// slots with another kind's deallocator or instance size.
+
+#include <Python.h>
+
+#include <string_view>
+
+#include "python/compare.hpp"
+#include "python/wrapper.hpp"
+
+namespace tarvo::python {
+
+template <class T, Construct Body>
+[[nodiscard]] constexpr ClassSpec class_row(std::string_view name, const char* full_name, const char* doc,
+                                            PyGetSetDef* properties) {
+    return {name,
+            full_name,
+            doc,
+            static_cast<int>(sizeof(WrapperObject<T>)),
+            &new_slot<T, Body>,
+            &text_slot<T, true>,
+            &text_slot<T, false>,
+            &compare_slot<T>,
+            &dealloc<T>,
+            properties};
+}
+
+}  // namespace tarvo::python

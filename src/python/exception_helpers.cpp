@@ -1,0 +1,94 @@
+#include "python/exception_helpers.hpp"
+
+#include <atomic>
+
+#include "python/convert.hpp"
+#include "python/messages.hpp"
+
+namespace tarvo::python {
+
+namespace {
+
+struct HelperCell {
+    const char* name;  // the function's name in the helpers' source
+    std::atomic<PyObject*> function{nullptr};
+};
+
+HelperCell from_utf8{"from_utf8"};
+HelperCell prefixed{"prefixed"};
+
+}  // namespace
+
+Status make_exception_helpers() {
+    if (from_utf8.function.load(std::memory_order_acquire) != nullptr &&
+        prefixed.function.load(std::memory_order_acquire) != nullptr) {
+        return ok;
+    }
+    Ref globals = steal(PyDict_New());
+    if (!globals || PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()) != 0) {
+        return fail_pending();
+    }
+    Ref done = steal(PyRun_String(messages::exception_helpers_source, Py_file_input, globals.get(), globals.get()));
+    if (!done) {
+        return fail_pending();
+    }
+    for (HelperCell* cell : {&from_utf8, &prefixed}) {
+        Ref function = borrow(PyDict_GetItemString(globals.get(), cell->name));
+        if (!function) {
+            return fail(Error::make(PyExc_SystemError, std::string(messages::no_helper)));
+        }
+        PyObject* empty = nullptr;
+        // Kept for the life of the process; a helper made by an earlier,
+        // failed import stays in place.
+        if (cell->function.compare_exchange_strong(empty, function.get(), std::memory_order_acq_rel)) {
+            static_cast<void>(function.release());
+        }
+    }
+    return ok;
+}
+
+void raise_from_utf8(PyObject* type, std::string_view message) {
+    PyObject* helper = from_utf8.function.load(std::memory_order_acquire);
+    if (helper == nullptr) {
+        // Only before the module exists: exact, at the cost of the leak.
+        Ref text = steal(PyUnicode_FromStringAndSize(message.data(), to_ssize(message.size())));
+        if (text) {
+            PyErr_SetObject(type, text.get());
+        }
+        return;
+    }
+    Ref bytes = steal(PyBytes_FromStringAndSize(message.data(), to_ssize(message.size())));
+    if (!bytes) {
+        return;
+    }
+    Ref exception = steal(PyObject_CallFunctionObjArgs(helper, type, bytes.get(), nullptr));
+    if (exception) {
+        PyErr_SetObject(type, exception.get());
+    }
+}
+
+void prefix_pending_type_error(std::string_view name) {
+    PyObject* helper = prefixed.function.load(std::memory_order_acquire);
+    if (helper == nullptr) {
+        return;  // no setter runs before the module exists
+    }
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Ref old_type = steal(type);
+    Ref old_value = steal(value);
+    Ref old_traceback = steal(traceback);
+    std::string prefix = concat({messages::argument_head, name, messages::argument_tail});
+    Ref prefix_text = steal(PyUnicode_FromStringAndSize(prefix.data(), to_ssize(prefix.size())));
+    if (!prefix_text) {
+        return;
+    }
+    Ref replacement = steal(PyObject_CallFunctionObjArgs(helper, prefix_text.get(), old_value.get(), nullptr));
+    if (replacement) {
+        PyErr_SetObject(PyExc_TypeError, replacement.get());
+    }
+}
+
+}  // namespace tarvo::python

@@ -1,0 +1,232 @@
+"""Calls no documented use makes, each in a child interpreter of its own, so
+that a crash or a freeze shows as a failed row instead of ending the run.
+PyPy lets through what CPython refuses: `X.__new__(Y)` for any Y, a class
+deriving from two of the module's classes, `object.__new__(SemVer)`."""
+
+import subprocess
+import textwrap
+import unittest
+
+from tarvo_testing import EMULATED, interpreter_command, scaled
+
+PRELUDE = """\
+import sys, threading
+import tarvo
+V = tarvo.package.version
+
+def show(call):
+    try:
+        result = call()
+    except Exception as error:
+        print(type(error).__name__, ascii(str(error)))
+    else:
+        print("ok", ascii(result))
+"""
+
+# (label, child code, what it prints: one line per `show`)
+ROWS = [
+    ("new with a foreign class, then dropped", """
+        show(lambda: V.SemVer.__new__(object, "1.2.3-rc.1+b"))
+        show(lambda: V.Version.__new__(object, "1.2.3-a+b"))
+        show(lambda: V.DotSeparated.__new__(int, "1.2"))
+        show(lambda: V.Other.__new__(str, "abc"))
+        import gc; gc.collect(); gc.collect()
+     """, [
+        "TypeError 'SemVer.__new__(object): object is not a subtype of SemVer'",
+        "TypeError 'Version.__new__(object): object is not a subtype of Version'",
+        "TypeError 'DotSeparated.__new__(int): int is not a subtype of DotSeparated'",
+        "TypeError 'Other.__new__(str): str is not a subtype of Other'",
+    ]),
+    ("new with another of the classes, a metaclass or no class", """
+        show(lambda: repr(V.SemVer.__new__(V.Other, "1.2.3")))
+        show(lambda: V.SemVer.__new__(type, "1.2.3"))
+        show(lambda: V.Version.__new__(V.SemVer, "a.b").major)
+        show(lambda: V.SemVer.__new__(5, "1.2.3"))
+        show(lambda: V.Version.__new__(None))
+        show(lambda: V.SemVer.__new__(V.SemVer))
+     """, [
+        "TypeError 'SemVer.__new__(Other): Other is not a subtype of SemVer'",
+        "TypeError 'SemVer.__new__(type): type is not a subtype of SemVer'",
+        "TypeError 'Version.__new__(SemVer): SemVer is not a subtype of Version'",
+        "TypeError 'SemVer.__new__(X): X is not a type object (int)'",
+        "TypeError 'Version.__new__(X): X is not a type object (NoneType)'",
+        "ValueError 'SemVer() requires arguments'",
+    ]),
+    ("subclasses: one base works, two bases pass as neither", """
+        class Sub(V.SemVer):
+            pass
+        class Both(V.SemVer, V.Other):
+            pass
+        show(lambda: str(V.SemVer.__new__(Sub, "1.2.3")))
+        show(lambda: V.SemVer.__str__(Sub(major=1, minor=2, patch=3)))
+        show(lambda: Sub("1.2.3") == V.SemVer("1.2.3"))
+        show(lambda: Both("1.2.3"))
+        both = object.__new__(Both)
+        show(lambda: V.Other.__repr__(both))
+        show(lambda: V.SemVer.__repr__(both))
+        show(lambda: V.Other.value.__get__(both))
+        show(lambda: V.Version(both))
+        show(lambda: V.SemVer.__eq__(both, both))
+     """, [
+        "ok '1.2.3'",
+        "ok '1.2.3'",
+        "ok True",
+        "TypeError 'SemVer.__new__(Both): Both is not a subtype of SemVer'",
+        "TypeError \"'Both' object cannot be converted to 'Other'\"",
+        "TypeError \"'Both' object cannot be converted to 'SemVer'\"",
+        "TypeError \"'Both' object cannot be converted to 'Other'\"",
+        "TypeError \"Cannot construct Version from type 'Both'\"",
+        "ok NotImplemented",
+    ]),
+    ("instances made without the constructor", """
+        other = object.__new__(V.Other)
+        semver = object.__new__(V.SemVer)
+        show(lambda: setattr(other, "value", "abc"))
+        show(lambda: other.value)
+        show(lambda: repr(other))
+        show(lambda: str(semver))
+        show(lambda: semver.major)
+        show(lambda: setattr(semver, "rc", ["a"]))
+        show(lambda: semver == semver)
+        show(lambda: V.SemVer(semver))
+        show(lambda: V.Version(semver))
+        show(lambda: V.SemVer("1.2.3") < semver)
+        del other, semver
+        import gc; gc.collect(); gc.collect()
+     """, [
+        "TypeError 'Other object is not initialized; make it with Other()'",
+        "TypeError 'Other object is not initialized; make it with Other()'",
+        "TypeError 'Other object is not initialized; make it with Other()'",
+        "TypeError 'SemVer object is not initialized; make it with SemVer()'",
+        "TypeError 'SemVer object is not initialized; make it with SemVer()'",
+        "TypeError 'SemVer object is not initialized; make it with SemVer()'",
+        "ok True",
+        "TypeError \"Cannot construct SemVer from type 'SemVer'\"",
+        "TypeError \"Cannot construct Version from type 'SemVer'\"",
+        "TypeError \"'<' not supported between instances of 'SemVer' and 'SemVer'\"",
+    ]),
+    ("a conversion that sets the same property again, without end", """
+        s = V.SemVer("1.2.3")
+        class Idx:
+            def __index__(self):
+                s.patch = Idx()
+                return 1
+        def deep():
+            try:
+                s.patch = Idx()
+            except RecursionError:
+                return "RecursionError"
+            except SystemError as error:
+                # PyPy's own answer when the limit falls inside its C-API
+                # glue; a setter written in plain C gets it too.
+                return "RecursionError" if "StackOverflow" in str(error) else repr(error)
+        show(deep)
+        show(lambda: str(s))
+     """, [
+        "ok 'RecursionError'",
+        "ok '1.2.3'",
+    ]),
+    ("exceptions of Python code keep their type, text and cause", """
+        s = V.SemVer("1.2.3")
+        class Lone:
+            def __index__(self):
+                raise TypeError("\\ud800")
+        class Caused:
+            def __index__(self):
+                raise TypeError("bad index") from KeyError("why")
+        class Sub(TypeError):
+            pass
+        class Subclassed:
+            def __index__(self):
+                raise Sub("kept")
+        def cause():
+            try:
+                s.minor = Caused()
+            except TypeError as error:
+                return (str(error), repr(error.__cause__))
+        show(lambda: setattr(s, "major", Lone()))
+        show(cause)
+        show(lambda: setattr(s, "patch", Subclassed()))
+        show(lambda: str(s))
+     """, [
+        "TypeError \"argument 'new_major': \\ud800\"",
+        "ok (\"argument 'new_minor': bad index\", \"KeyError('why')\")",
+        "Sub 'kept'",
+        "ok '1.2.3'",
+    ]),
+    ("an iteration that changes the object it is converted for", """
+        s = V.SemVer("1.2.3-x")
+        class Parts:
+            def __len__(self):
+                raise ValueError("no length")
+            def __getitem__(self, i):
+                return "p"
+            def __iter__(self):
+                s.rc = ["inner"]
+                yield str(s)
+        show(lambda: setattr(s, "rc", Parts()))
+        show(lambda: s.rc)
+     """, [
+        "ok None",
+        "ok ['1.2.3-inner']",
+    ]),
+]
+
+FREEZE = """
+import sys, threading
+sys.setswitchinterval(1e-6)
+import tarvo
+V = tarvo.package.version
+barrier = threading.Barrier(8)
+def work():
+    barrier.wait()
+    for text in ("1.2", "1.2.3-\\u00e9", "\\u00e9."):
+        try:
+            V.SemVer(text)
+        except RuntimeError:
+            pass
+threads = [threading.Thread(target=work) for _ in range(8)]
+for t in threads:
+    t.start()
+for t in threads:
+    t.join()
+print("done")
+"""
+
+
+def start(code):
+    return subprocess.Popen(interpreter_command() + ["-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def finish(child, timeout):
+    try:
+        out, err = child.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        return None, "no answer in %d s" % timeout
+    return child.returncode, out.decode() + err.decode()
+
+
+class HostileCallerTest(unittest.TestCase):
+    def test_rows(self):
+        # All children at once: under the emulator each start costs seconds.
+        children = [(label, start(PRELUDE + textwrap.dedent(code)), lines) for label, code, lines in ROWS]
+        for label, child, lines in children:
+            with self.subTest(label):
+                code, output = finish(child, scaled(60, 600))
+                self.assertEqual(code, 0, output)
+                self.assertEqual(output.splitlines(), lines)
+
+    def test_first_failures_in_many_threads_do_not_freeze(self):
+        # The freeze needed an unlucky switch in the first parse failure of
+        # the process: try it in several fresh processes.
+        children = [start(FREEZE) for _ in range(scaled(10, 4))]
+        for round_number, child in enumerate(children):
+            with self.subTest(round=round_number):
+                code, output = finish(child, scaled(60, 600))
+                self.assertEqual((code, output), (0, "done\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
