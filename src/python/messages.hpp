@@ -51,9 +51,6 @@ inline constexpr std::string_view expected_kind = "Expected ";  // "Expected {cl
 inline constexpr std::string_view found_kind = "; found ";
 inline constexpr std::string_view cannot_construct = "Cannot construct ";  // "... {class} from type '{name}'"
 inline constexpr std::string_view from_type = " from type '";
-// Until their constructors exist, DotSeparated and Other refuse every call.
-inline constexpr std::string_view cannot_create_head = "cannot create '";
-inline constexpr std::string_view cannot_create_tail = "' instances";
 
 // Fault reports: the process ends after writing them to stderr.
 inline constexpr const char* fatal_format = "fatal error in tarvo: %.*s\n";

@@ -1,5 +1,4 @@
-// The Other class: one property, `value`. Its constructor is not
-// there yet; every call is refused.
+// The Other class: keyword and positional constructor, one property.
 
 #include "python/compare.hpp"
 #include "python/wrapper.hpp"
@@ -9,10 +8,16 @@ namespace tarvo::python {
 namespace {
 
 const std::array<FieldRow<Other>, 1> other_fields = {
-    field<&Other::value, &to_text>("value", "new_value", true),
+    field<&Other::value, &to_text>("value", "new_value", &invalid_input),
 };
 
 std::array<PyGetSetDef, 2> other_properties = property_table(other_fields);
+
+PyObject* other_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
+    return entry([&] {
+        return construct_kind<Other, 1, &package::version::parse_other>(cls, args, kwargs, other_fields);
+    });
+}
 
 }  // namespace
 
@@ -23,7 +28,7 @@ ClassSpec other_class{
     "builtins.Other",
     messages::other_doc,
     static_cast<int>(sizeof(WrapperObject<Other>)),
-    &refused_new<Other>,
+    &other_new,
     &text_slot<Other, true>,
     &text_slot<Other, false>,
     &compare_slot<Other>,
