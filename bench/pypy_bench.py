@@ -157,6 +157,8 @@ def run(timer, quick):
 
     Version = tarvo.package.version.Version
     SemVer = tarvo.package.version.SemVer
+    DotSeparated = tarvo.package.version.DotSeparated
+    Other = tarvo.package.version.Other
     Floor = tarvo_floor.Floor
 
     full = "1.2.3-rc.1+build.5"
@@ -185,6 +187,16 @@ def run(timer, quick):
             "semantic_version": (construct(semantic_version.Version), fulls),
         },
     )
+
+    dated = distinct("2024.05.17", 1000)
+    pair("DotSeparated('2024.05.17')", (construct(DotSeparated), dated), (construct(Floor), dated))
+    names = distinct("nightly_build", 1000)
+    pair("Other('nightly_build')", (construct(Other), names), (construct(Floor), names))
+    # The keyword form against the floor's construct from the same parts'
+    # text: both make one object from one argument.
+    part_lists = [text.split(".") for text in dated]
+    by_keyword = make_loop("keep[0] = cls(parts=item)", cls=DotSeparated, keep=[None])
+    pair("DotSeparated(parts=[...])", (by_keyword, part_lists), (construct(Floor), dated))
 
     objects = [SemVer(text) for text in fulls]
     floors = [Floor(text) for text in fulls]

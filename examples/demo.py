@@ -6,6 +6,8 @@ import tarvo
 # The submodules are attributes of `tarvo`, not importable names of their own.
 Version = tarvo.package.version.Version
 SemVer = tarvo.package.version.SemVer
+DotSeparated = tarvo.package.version.DotSeparated
+Other = tarvo.package.version.Other
 
 texts = [
     "1.10.0",
@@ -30,6 +32,19 @@ print()
 print("fields of", release, "->", release.major, release.minor, release.patch, release.rc, release.meta)
 release.rc = None
 print("without its release candidate:", release)
+
+print()
+print("each class, made from a text and by keyword (Version: from an object):")
+for value in (
+    SemVer("2.0.0-beta.1"),
+    SemVer(major=2, minor=0, patch=0, rc=["beta", "2"]),
+    DotSeparated("2024.05.17"),
+    DotSeparated(parts=["2024", "06"]),
+    Other("nightly_build"),
+    Other(value="local build"),  # keywords and setters take any text
+    Version(DotSeparated(parts=["2024", "06"])),  # a copy of an object of any class
+):
+    print("  %-20s %r" % (value, value))
 
 print()
 try:

@@ -61,9 +61,6 @@ inline constexpr std::string_view close_paren = ")";
 // An instance made without its class's constructor (`object.__new__(SemVer)`).
 inline constexpr std::string_view not_constructed_head = " object is not initialized; make it with ";
 inline constexpr std::string_view not_constructed_tail = "()";
-// Until their constructors exist, DotSeparated and Other refuse every call.
-inline constexpr std::string_view cannot_create_head = "cannot create '";
-inline constexpr std::string_view cannot_create_tail = "' instances";
 
 // Fault reports: the process ends after writing them to stderr.
 inline constexpr const char* fatal_format = "fatal error in tarvo: %.*s\n";

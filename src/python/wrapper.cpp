@@ -158,8 +158,12 @@ Error invalid_keyword(std::string_view class_name, std::string_view key) {
         concat({messages::quote, key, messages::invalid_keyword, class_name, messages::call_parens}));
 }
 
-Error cannot_create(std::string_view class_name) {
-    return type_error(concat({messages::cannot_create_head, class_name, messages::cannot_create_tail}));
+Error missing_keyword(std::string_view key) {
+    return type_error(concat({messages::missing_keyword, key, messages::quote}));
+}
+
+Error invalid_input(std::string_view key) {
+    return value_error(concat({messages::invalid_input, key, messages::quote}));
 }
 
 }  // namespace tarvo::python

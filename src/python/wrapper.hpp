@@ -402,13 +402,22 @@ PyObject* text_slot(PyObject* self) noexcept {
 
 // ---- properties -------------------------------------------------------------
 
+// What the keyword form raises for a row whose keyword is absent; null for
+// an optional keyword. The kinds differ in type and text.
+using MissingKeyword = Error (*)(std::string_view key);
+inline constexpr MissingKeyword optional_keyword = nullptr;
+// TypeError "Missing required keyword argument '{key}'".
+[[nodiscard]] Error missing_keyword(std::string_view key);
+// ValueError "invalid input to argument '{key}'".
+[[nodiscard]] Error invalid_input(std::string_view key);
+
 // One field of a class: its property and, for the classes with a keyword
 // form, its keyword. The closure of the property points back at the row.
 template <class T>
 struct FieldRow {
     const char* name;
-    const char* argument;  // the setter's parameter, named in its TypeErrors
-    bool required;         // in the keyword form of the constructor
+    const char* argument;    // the setter's parameter, named in its TypeErrors
+    MissingKeyword missing;  // in the keyword form of the constructor
     Status (*store)(T& target, PyObject* value);  // converts, no prefix
     getter get;
     setter set;
@@ -466,8 +475,8 @@ int set_field(PyObject* self, PyObject* value, void* closure) noexcept {
 
 template <auto Member, auto Convert>
 [[nodiscard]] constexpr FieldRow<typename MemberOf<Member>::Owner> field(const char* name, const char* argument,
-                                                                          bool required) {
-    return {name, argument, required, &store_field<Member, Convert>, &get_field<Member>,
+                                                                          MissingKeyword missing) {
+    return {name, argument, missing, &store_field<Member, Convert>, &get_field<Member>,
             &set_field<Member, Convert>};
 }
 
@@ -497,7 +506,6 @@ template <class T, std::size_t N>
 [[nodiscard]] Error expected_kind(std::string_view class_name, const Version& found);
 [[nodiscard]] Error cannot_construct(std::string_view class_name, PyObject* argument);
 [[nodiscard]] Error invalid_keyword(std::string_view class_name, std::string_view key);
-[[nodiscard]] Error cannot_create(std::string_view class_name);
 
 // The body of a class's `__new__`, after its class check.
 using Construct = Expected<Ref> (*)(PyTypeObject* cls, PyObject* args, PyObject* kwargs);
@@ -512,17 +520,10 @@ PyObject* new_slot(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept
     });
 }
 
-// The constructor of a class that cannot be constructed yet: refuses every call.
-template <class T>
-Expected<Ref> refuse_construction(PyTypeObject* /*cls*/, PyObject* /*args*/, PyObject* /*kwargs*/) {
-    return fail(cannot_create(spec_of<T>().name));
-}
-
 // The keyword form: the fields are read and converted in row order, then
 // every key is checked against the rows.
 template <class T, std::size_t N>
-[[nodiscard]] Expected<T> from_keywords(PyObject* kwargs, const std::array<FieldRow<T>, N>& rows,
-                                        Error (*missing)(std::string_view key)) {
+[[nodiscard]] Expected<T> from_keywords(PyObject* kwargs, const std::array<FieldRow<T>, N>& rows) {
     T value{};
     for (const FieldRow<T>& row : rows) {
         Ref key = steal(PyUnicode_FromString(row.name));
@@ -535,8 +536,8 @@ template <class T, std::size_t N>
             if (PyErr_Occurred() != nullptr) {
                 return fail_pending();
             }
-            if (row.required) {
-                return fail(missing(row.name));
+            if (row.missing != optional_keyword) {
+                return fail(row.missing(row.name));
             }
             continue;
         }
@@ -544,12 +545,13 @@ template <class T, std::size_t N>
             return fail(std::move(stored.error()));
         }
     }
-    Ref keys = steal(PyDict_Keys(kwargs));
-    if (!keys) {
-        return fail_pending();
-    }
-    for (Py_ssize_t i = 0, n = PyList_GET_SIZE(keys.get()); i < n; ++i) {
-        Expected<std::string_view> key = text_view(PyList_GET_ITEM(keys.get(), i));
+    // The walk runs no Python code until it stops, so the dict cannot change
+    // under it; a list of its keys would cost a conversion on PyPy.
+    Py_ssize_t position = 0;
+    PyObject* key_object = nullptr;  // borrowed, as is the item
+    PyObject* item = nullptr;
+    while (PyDict_Next(kwargs, &position, &key_object, &item) != 0) {
+        Expected<std::string_view> key = text_view(key_object);
         if (!key) {
             return fail(std::move(key.error()));
         }
@@ -569,15 +571,14 @@ template <class T, std::size_t N>
 // of the class or a Version of the same kind copied).
 template <class T, std::size_t N, auto Parse>
 [[nodiscard]] Expected<Ref> construct_kind(PyTypeObject* cls, PyObject* args, PyObject* kwargs,
-                                           const std::array<FieldRow<T>, N>& rows,
-                                           Error (*missing)(std::string_view key)) {
+                                           const std::array<FieldRow<T>, N>& rows) {
     std::string_view name = spec_of<T>().name;
     Expected<PyObject*> form = constructor_form(args, kwargs);
     if (!form) {
         return fail(std::move(form.error()));
     }
     if (*form != nullptr) {
-        Expected<T> value = from_keywords(*form, rows, missing);
+        Expected<T> value = from_keywords(*form, rows);
         if (!value) {
             return fail(std::move(value.error()));
         }

@@ -54,6 +54,51 @@ def index_error_text(value):
     raise AssertionError("%r has __index__" % (value,))
 
 
+SURROGATE_ERROR = (
+    UnicodeEncodeError,
+    "'utf-8' codec can't encode character '\\ud800' in position 0: surrogates not allowed",
+)
+
+
+class Text(str):
+    pass
+
+
+class NameRaisesMeta(type):
+    def __getattribute__(cls, name):
+        if name == "__name__":
+            raise LookupError("no name")
+        return super().__getattribute__(name)
+
+
+class NameRaises(metaclass=NameRaisesMeta):
+    """Its type's `__name__` cannot be read."""
+
+
+def local_instance():
+    """An object whose type's qualified name differs from its plain name."""
+
+    class Local:
+        pass
+
+    return Local()
+
+
+def setter_outcome(case, target, name, value):
+    """The outcome of setting and reading back a property; a failed set must
+    leave the instance's texts as they were."""
+    before = (str(target), repr(target))
+
+    def call():
+        setattr(target, name, value)
+        return getattr(target, name)
+
+    got = outcome(call)
+    if got[0] != "ok":
+        case.assertEqual((str(target), repr(target)), before, "changed by a failed set")
+    return got
+
+
 def check_table(case, rows):
     """rows: (label, call, expected) with expected either ("ok", value) or
     (exception type, exact text)."""

@@ -6,7 +6,7 @@ import unittest
 
 import _tarvo_probe as probe
 
-from tarvo_testing import DotSeparated, SemVer, Version, outcome, scaled
+from tarvo_testing import DotSeparated, Other, SemVer, Version, outcome, scaled
 
 
 def collected_refcount(obj):
@@ -22,9 +22,9 @@ def resident_bytes():
         return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
 
-def every_path(source_semver, source_version):
-    """One call along each path that borrows or fails, on the two sources;
-    the kind of each outcome ("ok" or the exception type)."""
+def every_path(source_semver, source_version, source_parts, source_name):
+    """One call along each path that borrows or fails, on the sources; the
+    kind of each outcome ("ok" or the exception type)."""
     outcomes = [
         outcome(lambda: SemVer(source_semver)),
         outcome(lambda: SemVer(source_version)),
@@ -49,6 +49,28 @@ def every_path(source_semver, source_version):
         outcome(lambda: (source_semver == source_semver, source_version >= source_version)),
         outcome(lambda: DotSeparated.__repr__(source_version)),
         outcome(lambda: DotSeparated("1.2")),
+        outcome(lambda: DotSeparated(source_parts)),
+        outcome(lambda: Other(source_name)),
+        outcome(lambda: Version(source_parts)),
+        outcome(lambda: Version(source_name)),
+        outcome(lambda: DotSeparated(Version("1.2"))),
+        outcome(lambda: Other(Version("a_b"))),
+        outcome(lambda: DotSeparated(parts=("a", "b"))),
+        outcome(lambda: Other(value="x.y")),
+        outcome(lambda: DotSeparated(source_version)),
+        outcome(lambda: Other(source_version)),
+        outcome(lambda: DotSeparated("1..2")),
+        outcome(lambda: Other("1abc")),
+        outcome(lambda: DotSeparated(parts=["a", 1])),
+        outcome(lambda: DotSeparated(parts=["a"], x=1)),
+        outcome(lambda: Other(value="x", y=1)),
+        outcome(lambda: Other(1)),
+        outcome(lambda: setattr(source_parts, "parts", ["a", 1])),
+        outcome(lambda: setattr(source_parts, "parts", ["p", "q"])),
+        outcome(lambda: setattr(source_name, "value", None)),
+        outcome(lambda: setattr(source_name, "value", "n_1")),
+        outcome(lambda: (source_parts.parts, source_name.value, str(source_parts), repr(source_name))),
+        outcome(lambda: (source_parts <= source_parts, source_name == source_name, source_parts < source_name)),
     ]
     return [kind if kind == "ok" else kind.__name__ for kind, _ in outcomes]
 
@@ -58,21 +80,41 @@ EVERY_PATH_KINDS = (
     + ["TypeError", "RuntimeError", "RuntimeError", "TypeError", "TypeError", "ValueError", "TypeError"]
     + ["TypeError", "OverflowError", "ok", "ok", "AttributeError", "ok"]
     + ["ok", "ok", "TypeError", "ok"]
-    + ["TypeError", "TypeError"]
+    + ["TypeError", "ok"]
+    + ["ok"] * 8
+    + ["TypeError", "TypeError", "RuntimeError", "RuntimeError", "TypeError", "ValueError", "ValueError", "TypeError"]
+    + ["TypeError", "ok", "TypeError", "ok", "ok", "TypeError"]
 )
+
+
+def sources():
+    return SemVer("1.2.3-rc.1+b"), Version("1.2.3"), DotSeparated("1.2"), Other("a_b")
 
 
 class BorrowFlagTest(unittest.TestCase):
     def test_every_path_leaves_flags_free_and_no_error(self):
-        semver, version = SemVer("1.2.3-rc.1+b"), Version("1.2.3")
-        self.assertEqual(every_path(semver, version), EVERY_PATH_KINDS)
-        self.assertEqual((probe.borrow_flag(semver), probe.borrow_flag(version)), (0, 0))
+        made = sources()
+        semver, version, parts, name = made
+        self.assertEqual(every_path(*made), EVERY_PATH_KINDS)
+        self.assertEqual([probe.borrow_flag(source) for source in made], [0, 0, 0, 0])
         self.assertEqual(sys.exc_info(), (None, None, None))
         semver.major = 4  # needs the exclusive borrow
         self.assertEqual(str(semver), "4.2.3-rc.1+m.n")
+        self.assertEqual((str(parts), str(name)), ("p.q", "n_1"))
 
     def test_new_instances_start_free(self):
-        for made in (SemVer("1.2.3"), SemVer(major=1, minor=2, patch=3), Version("x"), Version(SemVer("1.2.3"))):
+        for made in (
+            SemVer("1.2.3"),
+            SemVer(major=1, minor=2, patch=3),
+            Version("x"),
+            Version(SemVer("1.2.3")),
+            DotSeparated("1.2"),
+            DotSeparated(parts=[]),
+            DotSeparated(Version("1.2")),
+            Other("x"),
+            Other(value=""),
+            Other(Other("x")),
+        ):
             self.assertEqual(probe.borrow_flag(made), 0)
 
 
@@ -82,24 +124,30 @@ class LifetimeTest(unittest.TestCase):
             pass
 
         rounds = scaled(20000, 2000)
-        for cls, make in ((SemVer, lambda: SemVer("1.2.3")), (Version, lambda: Version("a.b")), (Sub, lambda: Sub("1.2.3"))):
+        for cls, make, copy in (
+            (SemVer, lambda: SemVer("1.2.3"), SemVer),
+            (Version, lambda: Version("a.b"), Version),
+            (Sub, lambda: Sub("1.2.3"), SemVer),
+            (DotSeparated, lambda: DotSeparated(parts=["a"]), DotSeparated),
+            (Other, lambda: Other("a_b"), Other),
+        ):
             with self.subTest(cls.__name__):
                 make()
                 before = collected_refcount(cls)
                 for _ in range(rounds):
                     make()
-                    SemVer(make()) if cls is not Version else Version(make())
+                    copy(make())
                 self.assertEqual(collected_refcount(cls), before)
 
     def test_memory_stays_flat(self):
         # A leak of one text or list per call shows here; the JIT's own
         # growth levels off after the first round.
         rounds = scaled(30000, 1500)
-        semver, version = SemVer("1.2.3-rc.1+b"), Version("1.2.3")
+        made = sources()
 
         def run():
             for _ in range(rounds):
-                every_path(semver, version)
+                every_path(*made)
 
         run()
         run()
@@ -108,7 +156,7 @@ class LifetimeTest(unittest.TestCase):
         run()
         grown = resident_bytes() - start
         self.assertLess(grown, 16 * 1024 * 1024, "resident memory grew by %d bytes" % grown)
-        self.assertEqual((probe.borrow_flag(semver), probe.borrow_flag(version)), (0, 0))
+        self.assertEqual([probe.borrow_flag(source) for source in made], [0, 0, 0, 0])
 
 
 class ThreadTest(unittest.TestCase):

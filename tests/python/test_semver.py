@@ -1,6 +1,16 @@
 import unittest
 
-from tarvo_testing import SemVer, Version, check_table, index_error_text, outcome
+from tarvo_testing import (
+    NameRaises,
+    SemVer,
+    Text,
+    Version,
+    check_table,
+    index_error_text,
+    local_instance,
+    outcome,
+    setter_outcome,
+)
 
 OWN_OVERFLOW = "out of range integral type conversion attempted"
 
@@ -17,28 +27,6 @@ SEMVER_1_2_REPORT = (
 
 def fields(value):
     return (value.major, value.minor, value.patch, value.rc, value.meta)
-
-
-class NameRaisesMeta(type):
-    def __getattribute__(cls, name):
-        if name == "__name__":
-            raise LookupError("no name")
-        return super().__getattribute__(name)
-
-
-class NameRaises(metaclass=NameRaisesMeta):
-    pass
-
-
-def local_instance():
-    class Local:
-        pass
-
-    return Local()
-
-
-class Text(str):
-    pass
 
 
 class ConstructorTest(unittest.TestCase):
@@ -149,16 +137,7 @@ class ConstructorTest(unittest.TestCase):
 
 class PropertyTest(unittest.TestCase):
     def setter_outcome(self, name, value):
-        target = SemVer("1.2.3-rc.1+b.7")
-
-        def call():
-            setattr(target, name, value)
-            return getattr(target, name)
-
-        got = outcome(call)
-        if got[0] != "ok":
-            self.assertEqual(str(target), "1.2.3-rc.1+b.7", "changed by a failed set")
-        return got
+        return setter_outcome(self, SemVer("1.2.3-rc.1+b.7"), name, value)
 
     def test_setters(self):
         rows = [

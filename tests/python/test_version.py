@@ -1,6 +1,6 @@
 import unittest
 
-from tarvo_testing import DotSeparated, Other, SemVer, Version, check_table, outcome
+from tarvo_testing import DotSeparated, Other, SemVer, Text, Version, check_table, outcome
 
 VERSION_TRAILING_DOT_REPORT = (
     "Error: \n"
@@ -15,10 +15,6 @@ VERSION_TRAILING_DOT_REPORT = (
 
 def texts(value):
     return (str(value), repr(value))
-
-
-class Text(str):
-    pass
 
 
 class ConstructorTest(unittest.TestCase):
@@ -53,6 +49,15 @@ class ConstructorTest(unittest.TestCase):
                  ("ok", 'Version::SemVer { major: 1, minor: 2, patch: 3, rc: Some(["rc", "1"]), meta: None }')),
                 ("from Version", lambda: texts(Version(Version("x"))),
                  ("ok", ("x", 'Version::DotSeparated { parts: ["x"] }'))),
+                ("from DotSeparated", lambda: texts(Version(DotSeparated("a.b"))),
+                 ("ok", ("a.b", 'Version::DotSeparated { parts: ["a", "b"] }'))),
+                ("from unchecked parts", lambda: texts(Version(DotSeparated(parts=["a.b", ""]))),
+                 ("ok", ("a.b.", 'Version::DotSeparated { parts: ["a.b", ""] }'))),
+                ("from Other", lambda: texts(Version(Other("x"))), ("ok", ("x", 'Version::Other { value: "x" }'))),
+                ("from an empty Other", lambda: texts(Version(Other(value=""))),
+                 ("ok", ("", 'Version::Other { value: "" }'))),
+                ("from a Version of an Other", lambda: repr(Version(Version(Other("my_tag")))),
+                 ("ok", 'Version::Other { value: "my_tag" }')),
                 ("int", lambda: Version(5), (TypeError, "Cannot construct Version from type 'int'")),
                 ("None", lambda: Version(None), (TypeError, "Cannot construct Version from type 'NoneType'")),
                 ("bytes", lambda: Version(b"1.2.3"), (TypeError, "Cannot construct Version from type 'bytes'")),
@@ -66,6 +71,12 @@ class ConstructorTest(unittest.TestCase):
         source.major = 9
         source.rc = None
         self.assertEqual(str(copy), "1.2.3-rc.1")
+        parts, name = DotSeparated("a.b"), Other("x")
+        parts_copy, name_copy = Version(parts), Version(name)
+        parts.parts = ["c"]
+        name.value = "y"
+        self.assertEqual((str(parts_copy), str(name_copy)), ("a.b", "x"))
+        self.assertEqual((DotSeparated(parts_copy).parts, Other(name_copy).value), (["a", "b"], "x"))
         original = Version("a.b")
         self.assertEqual(Version(original), original)
         self.assertIsNot(Version(original), original)
@@ -79,19 +90,7 @@ class ConstructorTest(unittest.TestCase):
         self.assertEqual(repr(Version(made)), 'Version::DotSeparated { parts: ["1", "2"] }')
 
 
-class OtherClassesTest(unittest.TestCase):
-    # Their constructors come later; until then every call is refused.
-    def test_constructors_refuse(self):
-        check_table(
-            self,
-            [
-                ("DotSeparated", lambda: DotSeparated("1.2"), (TypeError, "cannot create 'DotSeparated' instances")),
-                ("DotSeparated keywords", lambda: DotSeparated(parts=["a"]),
-                 (TypeError, "cannot create 'DotSeparated' instances")),
-                ("Other", lambda: Other("x"), (TypeError, "cannot create 'Other' instances")),
-            ],
-        )
-
+class SlotTest(unittest.TestCase):
     def test_slots_refuse_foreign_self(self):
         # (Property descriptors never get so far on PyPy: the interpreter
         # checks their instance's type itself.)
@@ -104,6 +103,12 @@ class OtherClassesTest(unittest.TestCase):
                  (TypeError, "'int' object cannot be converted to 'Version'")),
                 ("DotSeparated.__str__", lambda: DotSeparated.__str__(SemVer("1.2.3")),
                  (TypeError, "'SemVer' object cannot be converted to 'DotSeparated'")),
+                ("DotSeparated.__repr__", lambda: DotSeparated.__repr__(Version("1.2")),
+                 (TypeError, "'Version' object cannot be converted to 'DotSeparated'")),
+                ("Other.__repr__", lambda: Other.__repr__(Version("a_b")),
+                 (TypeError, "'Version' object cannot be converted to 'Other'")),
+                ("Other.__str__", lambda: Other.__str__("a_b"),
+                 (TypeError, "'str' object cannot be converted to 'Other'")),
             ],
         )
 

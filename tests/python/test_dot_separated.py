@@ -1,0 +1,236 @@
+import unittest
+
+from tarvo_testing import (
+    SURROGATE_ERROR,
+    DotSeparated,
+    NameRaises,
+    Other,
+    SemVer,
+    Text,
+    Version,
+    check_table,
+    local_instance,
+    outcome,
+    setter_outcome,
+)
+
+REPORTS = {
+    "1..2": (
+        "Error: \n"
+        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:3 ]\n"
+        "   │\n"
+        " 1 │ 1..2\n"
+        "   │   ┬  \n"
+        "   │   ╰── found '.' expected alphanumeric or '-'\n"
+        "───╯\n"
+    ),
+    "a_b": (
+        "Error: \n"
+        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:2 ]\n"
+        "   │\n"
+        " 1 │ a_b\n"
+        "   │  ┬  \n"
+        "   │  ╰── found '_' expected alphanumeric or '-', '.', or end of input\n"
+        "───╯\n"
+    ),
+    ".": (
+        "Error: \n"
+        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:1 ]\n"
+        "   │\n"
+        " 1 │ .\n"
+        "   │ ┬  \n"
+        "   │ ╰── found '.' expected dot-separated list, or end of input\n"
+        "───╯\n"
+    ),
+    "1.": (
+        "Error: \n"
+        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:3 ]\n"
+        "   │\n"
+        " 1 │ 1.\n"
+        "   │   │ \n"
+        "   │   ╰─ found end of input expected alphanumeric or '-'\n"
+        "───╯\n"
+    ),
+}
+
+
+def parts_and_text(value):
+    return (value.parts, str(value))
+
+
+def texts(value):
+    return (str(value), repr(value))
+
+
+def after_set(target, parts):
+    target.parts = parts
+    return target
+
+
+class ConstructorTest(unittest.TestCase):
+    def test_keyword_form(self):
+        check_table(
+            self,
+            [
+                ("both forms", lambda: DotSeparated("1.2", parts=["a"]),
+                 (TypeError, "Constructor expects *args or **kwargs, but not both")),
+                ("both forms, empty dict", lambda: DotSeparated("1.2", **{}),
+                 (TypeError, "Constructor expects *args or **kwargs, but not both")),
+                ("empty dict", lambda: DotSeparated(**{}), (ValueError, "invalid input to argument 'parts'")),
+                ("other key only", lambda: DotSeparated(part=["a"]),
+                 (ValueError, "invalid input to argument 'parts'")),
+                ("case-sensitive", lambda: DotSeparated(Parts=["a"]),
+                 (ValueError, "invalid input to argument 'parts'")),
+                ("str", lambda: DotSeparated(parts="a.b"), (TypeError, "Can't extract `str` to `Vec`")),
+                ("None", lambda: DotSeparated(parts=None),
+                 (TypeError, "'NoneType' object cannot be converted to 'Sequence'")),
+                ("set", lambda: DotSeparated(parts={"a"}),
+                 (TypeError, "'set' object cannot be converted to 'Sequence'")),
+                ("int item", lambda: DotSeparated(parts=[1]),
+                 (TypeError, "'int' object cannot be converted to 'PyString'")),
+                ("surrogate item", lambda: DotSeparated(parts=["a", "\ud800"]), SURROGATE_ERROR),
+                ("bad value before unknown key", lambda: DotSeparated(parts="a", x=1),
+                 (TypeError, "Can't extract `str` to `Vec`")),
+                ("unknown key", lambda: DotSeparated(parts=["a"], x=1),
+                 (ValueError, "'x' is an invalid keyword argument for DotSeparated()")),
+                ("first unknown key", lambda: DotSeparated(zeta=0, parts=["a"], alpha=1),
+                 (ValueError, "'zeta' is an invalid keyword argument for DotSeparated()")),
+                ("key without UTF-8 form", lambda: DotSeparated(parts=["a"], **{"\ud800": 1}), SURROGATE_ERROR),
+                ("list", lambda: parts_and_text(DotSeparated(parts=["a", "b"])), ("ok", (["a", "b"], "a.b"))),
+                ("tuple", lambda: parts_and_text(DotSeparated(parts=("a", "b"))), ("ok", (["a", "b"], "a.b"))),
+                ("empty", lambda: parts_and_text(DotSeparated(parts=[])), ("ok", ([], ""))),
+                ("unchecked parts", lambda: parts_and_text(DotSeparated(parts=["a.b", ""])),
+                 ("ok", (["a.b", ""], "a.b."))),
+                ("str subclass items", lambda: parts_and_text(DotSeparated(parts=[Text("x"), Text("y z")])),
+                 ("ok", (["x", "y z"], "x.y z"))),
+            ],
+        )
+
+    def test_positional_form(self):
+        check_table(
+            self,
+            [
+                ("none", lambda: DotSeparated(), (ValueError, "DotSeparated() requires arguments")),
+                ("two", lambda: DotSeparated("1", "2"),
+                 (TypeError, "DotSeparated() takes 1 positional argument but 2 were given")),
+                ("text", lambda: parts_and_text(DotSeparated("1.2.3")), ("ok", (["1", "2", "3"], "1.2.3"))),
+                ("parts with hyphens", lambda: DotSeparated("a-b.C-9").parts, ("ok", ["a-b", "C-9"])),
+                ("empty text", lambda: parts_and_text(DotSeparated("")), ("ok", ([], ""))),
+                ("str subclass", lambda: DotSeparated(Text("v1.2")).parts, ("ok", ["v1", "2"])),
+                ("double dot", lambda: DotSeparated("1..2"), (RuntimeError, REPORTS["1..2"])),
+                ("underscore", lambda: DotSeparated("a_b"), (RuntimeError, REPORTS["a_b"])),
+                ("dot alone", lambda: DotSeparated("."), (RuntimeError, REPORTS["."])),
+                ("trailing dot", lambda: DotSeparated("1."), (RuntimeError, REPORTS["1."])),
+                ("surrogate", lambda: DotSeparated("\ud800"), SURROGATE_ERROR),
+                ("copy", lambda: DotSeparated(DotSeparated("1.2")).parts, ("ok", ["1", "2"])),
+                ("from a Version", lambda: DotSeparated(Version("1.2")).parts, ("ok", ["1", "2"])),
+                ("from an empty Version", lambda: DotSeparated(Version("")).parts, ("ok", [])),
+                ("from a semver Version", lambda: DotSeparated(Version("1.2.3")),
+                 (TypeError,
+                  "Expected DotSeparated; found Version::SemVer { major: 1, minor: 2, patch: 3, rc: None, meta: None }")),
+                ("from an identifier Version", lambda: DotSeparated(Version("my_tag")),
+                 (TypeError, 'Expected DotSeparated; found Version::Other { value: "my_tag" }')),
+                ("int", lambda: DotSeparated(1), (TypeError, "Cannot construct DotSeparated from type 'int'")),
+                ("None", lambda: DotSeparated(None),
+                 (TypeError, "Cannot construct DotSeparated from type 'NoneType'")),
+                ("bytes", lambda: DotSeparated(b"1.2"), (TypeError, "Cannot construct DotSeparated from type 'bytes'")),
+                ("list", lambda: DotSeparated(["1", "2"]),
+                 (TypeError, "Cannot construct DotSeparated from type 'list'")),
+                ("SemVer", lambda: DotSeparated(SemVer("1.2.3")),
+                 (TypeError, "Cannot construct DotSeparated from type 'SemVer'")),
+                ("Other", lambda: DotSeparated(Other("x")),
+                 (TypeError, "Cannot construct DotSeparated from type 'Other'")),
+                ("plain name, not qualified", lambda: DotSeparated(local_instance()),
+                 (TypeError, "Cannot construct DotSeparated from type 'Local'")),
+                ("type name raises", lambda: DotSeparated(NameRaises()), (LookupError, "no name")),
+            ],
+        )
+
+    def test_copies_are_independent(self):
+        source = DotSeparated(parts=["a", "b"])
+        copy = DotSeparated(source)
+        held = Version("x.y")
+        from_version = DotSeparated(held)
+        copy.parts = ["c"]
+        from_version.parts = []
+        self.assertEqual(source.parts, ["a", "b"])
+        self.assertEqual(copy.parts, ["c"])
+        self.assertEqual(repr(held), 'Version::DotSeparated { parts: ["x", "y"] }')
+        self.assertEqual(DotSeparated(copy), copy)
+
+    def test_subclass_is_constructed_as_itself(self):
+        class Sub(DotSeparated):
+            pass
+
+        made = Sub("1.2")
+        self.assertIs(type(made), Sub)
+        self.assertIs(type(Sub(parts=["a"])), Sub)
+        self.assertEqual(DotSeparated(made).parts, ["1", "2"])
+        made.parts = ["z"]
+        self.assertEqual(str(made), "z")
+
+
+class PropertyTest(unittest.TestCase):
+    def test_setter(self):
+        class IterRaises:
+            def __getitem__(self, index):
+                return "p"
+
+            def __iter__(self):
+                raise KeyError("iter")
+
+        rows = [
+            (("x", "y"), ("ok", ["x", "y"])),
+            ([], ("ok", [])),
+            (["a.b", "", "c\nd"], ("ok", ["a.b", "", "c\nd"])),
+            ("xy", (TypeError, "argument 'new_parts': Can't extract `str` to `Vec`")),
+            (Text("xy"), (TypeError, "argument 'new_parts': Can't extract `str` to `Vec`")),
+            (None, (TypeError, "argument 'new_parts': 'NoneType' object cannot be converted to 'Sequence'")),
+            ({"a": 1}, (TypeError, "argument 'new_parts': 'dict' object cannot be converted to 'Sequence'")),
+            ((p for p in "ab"), (TypeError, "argument 'new_parts': 'generator' object cannot be converted to 'Sequence'")),
+            (["a", 1], (TypeError, "argument 'new_parts': 'int' object cannot be converted to 'PyString'")),
+            (["\ud800"], SURROGATE_ERROR),
+            (IterRaises(), (KeyError, "'iter'")),
+        ]
+        for value, expected in rows:
+            with self.subTest(value=value):
+                self.assertEqual(setter_outcome(self, DotSeparated("1.2.3"), "parts", value), expected)
+
+    def test_delete_is_refused(self):
+        target = DotSeparated("1.2")
+        self.assertEqual(outcome(lambda: delattr(target, "parts")), (AttributeError, "can't delete attribute"))
+        self.assertEqual(target.parts, ["1", "2"])
+
+    def test_getter_returns_a_fresh_list(self):
+        target = DotSeparated("a.b")
+        first = target.parts
+        first.append("c")
+        self.assertIsNot(target.parts, first)
+        self.assertEqual((target.parts, str(target)), (["a", "b"], "a.b"))
+
+
+class TextTest(unittest.TestCase):
+    def test_str_and_repr(self):
+        check_table(
+            self,
+            [
+                ("parsed", lambda: (str(DotSeparated("1.2.x")), repr(DotSeparated("1.2.x"))),
+                 ("ok", ("1.2.x", 'DotSeparated { parts: ["1", "2", "x"] }'))),
+                ("no parts", lambda: (str(DotSeparated(parts=[])), repr(DotSeparated(parts=[]))),
+                 ("ok", ("", "DotSeparated { parts: [] }"))),
+                ("empty middle part", lambda: str(DotSeparated(parts=["a", "", "b"])), ("ok", "a..b")),
+                ("one part with a dot", lambda: (str(DotSeparated(parts=["a.b"])), repr(DotSeparated(parts=["a.b"]))),
+                 ("ok", ("a.b", 'DotSeparated { parts: ["a.b"] }'))),
+                ("escapes", lambda: repr(DotSeparated(parts=["l\nf", 't\t"q"\\', "it's"])),
+                 ("ok", 'DotSeparated { parts: ["l\\nf", "t\\t\\"q\\"\\\\", "it\'s"] }')),
+                ("line feed displayed as is", lambda: str(DotSeparated(parts=["a\nb", "c"])), ("ok", "a\nb.c")),
+                ("non-ASCII", lambda: repr(DotSeparated(parts=["é", "\u00a0", "e\u0301"])),
+                 ("ok", 'DotSeparated { parts: ["é", "\\u{a0}", "e\\u{301}"] }')),
+                ("after a set", lambda: texts(after_set(DotSeparated("1"), ("x.y", ""))),
+                 ("ok", ("x.y.", 'DotSeparated { parts: ["x.y", ""] }'))),
+            ],
+        )
+
+
+if __name__ == "__main__":
+    unittest.main()
