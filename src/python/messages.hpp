@@ -93,4 +93,18 @@ inline constexpr const char* other_doc =
     "Other(*args, **kwargs)\n--\n\nPython wrapper around the [`Other`] version type";
 inline constexpr const char* version_doc = "Version(*args)\n--\n\nPython wrapper around a [`Version`]";
 
+// The module functions.
+inline constexpr const char* test_function_doc = "test_function(version)\n--\n\n";
+inline constexpr const char* init_tracing_doc = "init_tracing()\n--\n\n";
+inline constexpr std::string_view test_function_name = "test_function";
+inline constexpr std::string_view version_parameter = "version";
+inline constexpr std::string_view test_function_takes_one = "test_function() takes 1 positional arguments but ";
+inline constexpr std::string_view test_function_multiple_values =
+    "test_function() got multiple values for argument 'version'";
+inline constexpr std::string_view test_function_missing =
+    "test_function() missing 1 required positional argument: 'version'";
+inline constexpr std::string_view got_version = "Got version: ";
+inline constexpr std::string_view stdout_failed = "failed printing to stdout: ";
+inline constexpr std::string_view dispatcher_already_set = "a global default trace dispatcher has already been set";
+
 }  // namespace tarvo::python::messages

@@ -10,6 +10,7 @@
 #include "python/entry.hpp"
 #include "python/error.hpp"
 #include "python/exception_helpers.hpp"
+#include "python/functions.hpp"
 #include "python/messages.hpp"
 #include "python/wrapper.hpp"
 
@@ -87,6 +88,27 @@ Status add_submodule(PyObject* parent, PyObject* submodule) {
     return add_member(parent, name, submodule);
 }
 
+// Bound to the module, with its `__name__` as the function's module name,
+// and added under the function's own `__name__`.
+Status add_function(PyObject* module, PyMethodDef* definition) {
+    Ref module_name = steal(PyObject_GetAttrString(module, "__name__"));
+    if (!module_name) {
+        return fail_pending();
+    }
+    Expected<Ref> function = checked(PyCMethod_New(definition, module, module_name.get(), nullptr));
+    if (!function) {
+        return fail(std::move(function.error()));
+    }
+    Ref name = steal(PyObject_GetAttrString(function->get(), "__name__"));
+    if (!name) {
+        return fail_pending();
+    }
+    if (!is_str(name.get())) {
+        return fail(conversion_failure(name.get(), messages::target_string));
+    }
+    return add_member(module, name.get(), function->get());
+}
+
 Expected<Ref> new_module(std::string_view name) {
     Expected<Ref> text = to_python(name);
     if (!text) {
@@ -121,6 +143,12 @@ Status populate_module(PyObject* module) {
         return s;
     }
     if (Status s = add_submodule(module, package->get()); !s) {
+        return s;
+    }
+    if (Status s = add_function(module, &test_function_definition); !s) {
+        return s;
+    }
+    if (Status s = add_function(module, &init_tracing_definition); !s) {
         return s;
     }
     return ok;

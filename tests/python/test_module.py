@@ -23,13 +23,24 @@ PROPERTIES = {
 
 class ModuleTreeTest(unittest.TestCase):
     def test_all_lists_and_names(self):
-        self.assertEqual(tarvo.__all__, ["package"])
+        self.assertEqual(tarvo.__all__, ["package", "test_function", "init_tracing"])
         self.assertEqual(tarvo.package.__all__, ["version"])
         self.assertEqual(version.__all__, ["Version", "SemVer", "DotSeparated", "Other"])
         self.assertEqual(tarvo.__name__, "tarvo")
         self.assertEqual(tarvo.package.__name__, "package")
         self.assertEqual(version.__name__, "version")
         self.assertTrue(tarvo.__doc__)
+
+    def test_functions(self):
+        # PyPy moves the signature block of the doc text here; nothing is left.
+        for name, signature in (("test_function", "(version)"), ("init_tracing", "()")):
+            with self.subTest(name):
+                function = getattr(tarvo, name)
+                self.assertEqual(function.__name__, name)
+                self.assertEqual(function.__qualname__, name)
+                self.assertEqual(function.__module__, "tarvo")
+                self.assertEqual(function.__text_signature__, signature)
+                self.assertIsNone(function.__doc__)
 
     def test_submodules_are_attributes_only(self):
         from tarvo import package
@@ -68,7 +79,7 @@ class InitTwiceTest(unittest.TestCase):
         again = importlib.util.module_from_spec(spec)
         self.assertIs(again, tarvo)
         self.assertIs(again.package.version.SemVer, SemVer)
-        self.assertEqual(tarvo.__all__, ["package"])  # the body ran once
+        self.assertEqual(tarvo.__all__, ["package", "test_function", "init_tracing"])  # the body ran once
 
     def test_entry_point_called_again(self):
         import _tarvo_probe
@@ -84,7 +95,7 @@ class InitTwiceTest(unittest.TestCase):
         try:
             fresh = importlib.import_module("tarvo")
             self.assertIs(fresh.package, saved.package)
-            self.assertEqual(fresh.__all__, ["package"])
+            self.assertEqual(fresh.__all__, ["package", "test_function", "init_tracing"])
         finally:
             sys.modules["tarvo"] = saved
 
