@@ -1,6 +1,8 @@
 """A short tour: parse versions of each kind, sort them, print them, and show
 the report that a text which does not parse carries."""
 
+import sys
+
 import tarvo
 
 # The submodules are attributes of `tarvo`, not importable names of their own.
@@ -52,3 +54,8 @@ try:
 except RuntimeError as error:
     print("Version('1.2.3.') does not parse:")
     print(error)
+
+print()
+print("test_function writes straight to descriptor 1:")
+sys.stdout.flush()
+tarvo.test_function(Version("1.2.3-rc.1"))
