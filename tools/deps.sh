@@ -4,7 +4,7 @@
 # Usage: tools/deps.sh [test]   ("test" adds the fuzzing toolchain)
 set -euo pipefail
 
-pkgs=(cmake ninja-build g++ googletest libbenchmark-dev pypy3 pypy3-dev)
+pkgs=(cmake ninja-build g++ googletest libbenchmark-dev pypy3 pypy3-dev python3-pyelftools)
 if [ "${1:-}" = test ]; then
   pkgs+=(clang libclang-rt-14-dev)
 fi

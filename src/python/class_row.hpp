@@ -1,11 +1,9 @@
 #pragma once
 
 // A class's row, derived from its value type: a row cannot pair one kind's
-// slots with another kind's deallocator or instance size.
+// slots with another kind's name, deallocator or instance size.
 
 #include <Python.h>
-
-#include <string_view>
 
 #include "python/compare.hpp"
 #include "python/wrapper.hpp"
@@ -13,11 +11,11 @@
 namespace tarvo::python {
 
 template <class T, Construct Body>
-[[nodiscard]] constexpr ClassSpec class_row(std::string_view name, const char* full_name, const char* doc,
-                                            PyGetSetDef* properties) {
-    return {name,
-            full_name,
-            doc,
+[[nodiscard]] constexpr ClassSpec class_row(PyGetSetDef* properties) {
+    const ClassText& text = text_of<T>();
+    return {text.name,
+            text.full_name,
+            text.doc,
             static_cast<int>(sizeof(WrapperObject<T>)),
             &new_slot<T, Body>,
             &text_slot<T, true>,

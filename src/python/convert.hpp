@@ -54,6 +54,32 @@ using package::version::PartList;
 [[nodiscard]] Expected<PartList> to_text_list(PyObject* object);
 [[nodiscard]] Expected<OptionalPartList> to_optional_text_list(PyObject* object);
 
+// How a type stub names a field filled by a conversion: what its getter
+// returns and what its setter accepts.
+struct StubTypes {
+    std::string_view returns;
+    std::string_view accepts;
+};
+
+template <auto Convert>
+struct StubTypesOf;  // undefined: only the conversions below can fill a property
+template <>
+struct StubTypesOf<&to_text> {
+    static constexpr StubTypes types{"str", "str"};
+};
+template <>
+struct StubTypesOf<&to_u32> {
+    static constexpr StubTypes types{"int", "int"};
+};
+template <>
+struct StubTypesOf<&to_text_list> {
+    static constexpr StubTypes types{"typing.Any", "typing.Any"};
+};
+template <>
+struct StubTypesOf<&to_optional_text_list> {
+    static constexpr StubTypes types{"typing.Any", "typing.Any | None"};
+};
+
 // The `__name__` of the object's type, as "Cannot construct ..." names it.
 [[nodiscard]] Expected<std::string> type_name(PyObject* object);
 

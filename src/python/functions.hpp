@@ -4,7 +4,16 @@
 
 #include <Python.h>
 
+#include <string_view>
+
 namespace tarvo::python {
+
+// What a function's method definition and its description record share.
+struct FunctionRow {
+    std::string_view name;  // a literal: also NUL-terminated
+    const char* doc;        // starts with the call signature
+    int flags;
+};
 
 // test_function(version): writes "Got version: {version}" and a line feed
 // to descriptor 1 through the process's one standard-output writer.

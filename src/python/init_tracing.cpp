@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "python/entry.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
+#include "python/records.hpp"
 
 namespace tarvo::python {
 
@@ -28,13 +30,21 @@ PyObject* init_tracing(PyObject* /*module*/, PyObject* /*no_argument*/) noexcept
     });
 }
 
+constexpr FunctionRow init_tracing_row{messages::init_tracing_name, messages::init_tracing_doc, METH_NOARGS};
+
+constexpr std::array<records::Description, 1> init_tracing_records = {
+    records::module_function(3, init_tracing_row, {}, "typing.Any"),
+};
+
 }  // namespace
 
 PyMethodDef init_tracing_definition = {
-    "init_tracing",
+    init_tracing_row.name.data(),
     &init_tracing,
-    METH_NOARGS,
-    messages::init_tracing_doc,
+    init_tracing_row.flags,
+    init_tracing_row.doc,
 };
+
+TARVO_RECORD(init_tracing_records, 3);
 
 }  // namespace tarvo::python

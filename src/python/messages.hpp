@@ -82,6 +82,7 @@ inline constexpr const char* exception_helpers_source =
     "    return replacement\n";
 inline constexpr std::string_view no_helper = "the exception helpers could not be made";
 
+inline constexpr std::string_view module_name = "tarvo";
 inline constexpr const char* module_doc =
     "Version values: semantic versions, dot-separated lists and identifier names.";
 
@@ -97,6 +98,7 @@ inline constexpr const char* version_doc = "Version(*args)\n--\n\nPython wrapper
 inline constexpr const char* test_function_doc = "test_function(version)\n--\n\n";
 inline constexpr const char* init_tracing_doc = "init_tracing()\n--\n\n";
 inline constexpr std::string_view test_function_name = "test_function";
+inline constexpr std::string_view init_tracing_name = "init_tracing";
 inline constexpr std::string_view version_parameter = "version";
 inline constexpr std::string_view test_function_takes_one = "test_function() takes 1 positional arguments but ";
 inline constexpr std::string_view test_function_multiple_values =

@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "python/exception_helpers.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
+#include "python/records.hpp"
 #include "python/wrapper.hpp"
 
 namespace tarvo::python {
@@ -20,7 +22,7 @@ namespace {
 
 PyModuleDef module_definition = {
     PyModuleDef_HEAD_INIT,
-    "tarvo",
+    messages::module_name.data(),
     messages::module_doc,
     0,
     nullptr,
@@ -28,6 +30,14 @@ PyModuleDef module_definition = {
     nullptr,
     nullptr,
     nullptr,
+};
+
+// The module itself; its members are linked to nothing, since the body adds
+// them at run time. "Outline" is a class that no member names and that the
+// module does not hold: stub writers get an empty class from it.
+constexpr std::array<records::Description, 2> module_records = {
+    records::module_record(1, messages::module_name),
+    records::class_record(500, "Outline"),
 };
 
 enum CellState : int { incomplete, running, complete };
@@ -212,6 +222,9 @@ Expected<Ref> init_module() {
 }
 
 }  // namespace
+
+TARVO_RECORD(module_records, 1);
+TARVO_RECORD(module_records, 500);
 
 }  // namespace tarvo::python
 

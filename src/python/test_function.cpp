@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "python/error.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
+#include "python/records.hpp"
 #include "python/wrapper.hpp"
 
 namespace tarvo::python {
@@ -126,13 +128,24 @@ PyObject* test_function(PyObject* /*module*/, PyObject* const* args, Py_ssize_t 
     });
 }
 
+constexpr FunctionRow test_function_row{messages::test_function_name, messages::test_function_doc,
+                                        METH_FASTCALL | METH_KEYWORDS};
+
+// The argument is taken as a Version; its keyword is the documented name.
+constexpr std::array<records::Description, 1> test_function_records = {
+    records::module_function(2, test_function_row, {text_of<Version>().name}, "None"),
+};
+static_assert(records::signature_of(test_function_row.doc).parameters[0] == messages::version_parameter);
+
 }  // namespace
 
 PyMethodDef test_function_definition = {
-    "test_function",
+    test_function_row.name.data(),
     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&test_function)),
-    METH_FASTCALL | METH_KEYWORDS,
-    messages::test_function_doc,
+    test_function_row.flags,
+    test_function_row.doc,
 };
+
+TARVO_RECORD(test_function_records, 2);
 
 }  // namespace tarvo::python

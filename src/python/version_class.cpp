@@ -2,6 +2,7 @@
 // an instance of any of the four classes. No properties.
 
 #include "python/class_row.hpp"
+#include "python/records.hpp"
 
 namespace tarvo::python {
 
@@ -56,9 +57,22 @@ Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwa
     return make_instance(cls, std::move(*value));
 }
 
+constexpr auto version_records = records::class_records<Version>(100);
+static_assert(version_records.size() == 10, "one line below per record");
+
 }  // namespace
 
-ClassSpec version_class =
-    class_row<Version, &construct_version>("Version", "builtins.Version", messages::version_doc, nullptr);
+ClassSpec version_class = class_row<Version, &construct_version>(nullptr);
+
+TARVO_RECORD(version_records, 100);
+TARVO_RECORD(version_records, 101);
+TARVO_RECORD(version_records, 102);
+TARVO_RECORD(version_records, 103);
+TARVO_RECORD(version_records, 104);
+TARVO_RECORD(version_records, 105);
+TARVO_RECORD(version_records, 106);
+TARVO_RECORD(version_records, 107);
+TARVO_RECORD(version_records, 108);
+TARVO_RECORD(version_records, 109);
 
 }  // namespace tarvo::python

@@ -22,6 +22,7 @@
 
 #include "package/version/mod.hpp"
 #include "package/version/text_sink.hpp"
+#include "python/class_text.hpp"
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
@@ -421,6 +422,7 @@ struct FieldRow {
     Status (*store)(T& target, PyObject* value);  // converts, no prefix
     getter get;
     setter set;
+    StubTypes types;  // what the description records annotate
 };
 
 template <auto Member>
@@ -476,8 +478,13 @@ int set_field(PyObject* self, PyObject* value, void* closure) noexcept {
 template <auto Member, auto Convert>
 [[nodiscard]] constexpr FieldRow<typename MemberOf<Member>::Owner> field(const char* name, const char* argument,
                                                                           MissingKeyword missing) {
-    return {name, argument, missing, &store_field<Member, Convert>, &get_field<Member>,
-            &set_field<Member, Convert>};
+    return {name,
+            argument,
+            missing,
+            &store_field<Member, Convert>,
+            &get_field<Member>,
+            &set_field<Member, Convert>,
+            StubTypesOf<Convert>::types};
 }
 
 // The property table for the type object, one entry per row, null-terminated.

@@ -1,0 +1,269 @@
+#pragma once
+
+// The description records that stub writers read from the shared object
+// without loading it. Each is an exported pair of words, the address of a
+// compact ASCII JSON text and its length; the text lies in an array of
+// exactly its size, with no terminator. Everything here runs at compile
+// time: the running module never reads a record.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace tarvo::python::records {
+
+// A list of at most `Capacity` items, for descriptions built at compile time.
+template <class T, std::size_t Capacity>
+class Few {
+public:
+    constexpr void push(T item) {
+        if (size_ == Capacity) {
+            throw "more items than the description holds";
+        }
+        items_[size_++] = item;
+    }
+    [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] constexpr const T* begin() const noexcept { return items_.data(); }
+    [[nodiscard]] constexpr const T* end() const noexcept { return items_.data() + size_; }
+    [[nodiscard]] constexpr const T& operator[](std::size_t index) const {
+        if (index >= size_) {
+            throw "no such item";
+        }
+        return items_[index];
+    }
+
+private:
+    std::array<T, Capacity> items_{};
+    std::size_t size_ = 0;
+};
+
+enum class Type { module, class_type, function };
+
+struct Parameter {
+    std::string_view name;
+    std::string_view annotation;  // entries of "args" only
+};
+
+struct Arguments {
+    Few<Parameter, 1> posonly;  // cls or self
+    Few<Parameter, 4> args;
+    std::string_view vararg;  // empty: none
+    std::string_view kwarg;   // empty: none
+};
+
+enum class Accessor { none, getter, setter };
+
+// What one record says. The record's "id", when it has one, is its symbol
+// number, so ids are as unique as the symbol names, which the link checks;
+// a member names its class by the class's number.
+struct Description {
+    std::uint64_t number = 0;
+    Type type = Type::function;
+    std::string_view name{};
+    bool has_id = false;
+    std::optional<std::uint64_t> parent{};
+    Arguments arguments{};       // function records
+    std::string_view returns{};  // function records
+    Accessor accessor = Accessor::none;
+};
+
+// Writes into `out`, or only counts when `out` is null: the same code sizes
+// a text's array and then fills it.
+class JsonWriter {
+public:
+    constexpr explicit JsonWriter(char* out) noexcept : out_(out) {}
+
+    [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
+
+    constexpr void put(char c) noexcept {
+        if (out_ != nullptr) {
+            out_[size_] = c;
+        }
+        ++size_;
+    }
+
+    constexpr void raw(std::string_view text) noexcept {
+        for (char c : text) {
+            put(c);
+        }
+    }
+
+    // Printable ASCII only: the texts are Python names and annotations.
+    constexpr void string(std::string_view head, std::string_view tail = {}) {
+        put('"');
+        for (std::string_view piece : {head, tail}) {
+            for (char c : piece) {
+                if (c < ' ' || c > '~') {
+                    throw "a description holds a character that is not printable ASCII";
+                }
+                if (c == '"' || c == '\\') {
+                    put('\\');
+                }
+                put(c);
+            }
+        }
+        put('"');
+    }
+
+    // Ids are decimal numbers in JSON strings.
+    constexpr void number_string(std::uint64_t number) noexcept {
+        std::array<char, 20> digits{};
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        put('"');
+        while (count != 0) {
+            put(digits[--count]);
+        }
+        put('"');
+    }
+
+private:
+    char* out_;
+    std::size_t size_ = 0;
+};
+
+// The members of an object or the items of a list, with a comma before each
+// one but the first.
+class Separated {
+public:
+    constexpr Separated(JsonWriter& out, char open, char close) noexcept : out_(out), close_(close) {
+        out_.put(open);
+    }
+    constexpr JsonWriter& item() noexcept {
+        if (!first_) {
+            out_.put(',');
+        }
+        first_ = false;
+        return out_;
+    }
+    constexpr JsonWriter& key(std::string_view name) {
+        item().string(name);
+        out_.put(':');
+        return out_;
+    }
+    constexpr void close() noexcept { out_.put(close_); }
+
+private:
+    JsonWriter& out_;
+    char close_;
+    bool first_ = true;
+};
+
+template <std::size_t Capacity>
+constexpr void write_parameters(JsonWriter& out, const Few<Parameter, Capacity>& parameters, bool annotated) {
+    Separated list(out, '[', ']');
+    for (const Parameter& parameter : parameters) {
+        Separated entry(list.item(), '{', '}');
+        entry.key("name").string(parameter.name);
+        if (annotated) {
+            entry.key("annotation").string(parameter.annotation);
+        }
+        entry.close();
+    }
+    list.close();
+}
+
+// Each key only when it has content: no parameters, an empty object.
+constexpr void write_arguments(JsonWriter& out, const Arguments& arguments) {
+    Separated object(out, '{', '}');
+    if (arguments.posonly.size() != 0) {
+        write_parameters(object.key("posonlyargs"), arguments.posonly, false);
+    }
+    if (arguments.args.size() != 0) {
+        write_parameters(object.key("args"), arguments.args, true);
+    }
+    for (auto [key, name] : {std::pair{"vararg", arguments.vararg}, std::pair{"kwarg", arguments.kwarg}}) {
+        if (!name.empty()) {
+            Separated parameter(object.key(key), '{', '}');
+            parameter.key("name").string(name);
+            parameter.close();
+        }
+    }
+    object.close();
+}
+
+constexpr void write_description(JsonWriter& out, const Description& description) {
+    constexpr std::array<std::string_view, 3> type_names = {"module", "class", "function"};
+    Separated record(out, '{', '}');
+    record.key("type").string(type_names[static_cast<std::size_t>(description.type)]);
+    record.key("name").string(description.name);
+    if (description.has_id) {
+        record.key("id").number_string(description.number);
+    }
+    if (description.parent) {
+        record.key("parent").number_string(*description.parent);
+    }
+    if (description.type == Type::function) {
+        write_arguments(record.key("arguments"), description.arguments);
+        record.key("returns").string(description.returns);
+    }
+    if (description.accessor != Accessor::none) {
+        Separated decorators(record.key("decorators"), '[', ']');
+        if (description.accessor == Accessor::getter) {
+            decorators.item().string("property");
+        } else {
+            decorators.item().string(description.name, ".setter");
+        }
+        decorators.close();
+    }
+    if (description.type == Type::module) {
+        // The module body adds the members at run time; the records link
+        // members to classes only.
+        Separated members(record.key("members"), '[', ']');
+        members.close();
+        record.key("incomplete").raw("true");
+    }
+    record.close();
+}
+
+template <const auto& Table, std::size_t Index>
+[[nodiscard]] consteval std::size_t text_size() {
+    JsonWriter counter(nullptr);
+    write_description(counter, Table[Index]);
+    return counter.size();
+}
+
+template <const auto& Table, std::size_t Index>
+inline constexpr std::array<char, text_size<Table, Index>()> text = [] {
+    std::array<char, text_size<Table, Index>()> filled{};
+    JsonWriter writer(filled.data());
+    write_description(writer, Table[Index]);
+    return filled;
+}();
+
+// The exported object.
+struct Record {
+    const char* text;
+    std::size_t length;
+};
+static_assert(sizeof(Record) == 2 * sizeof(void*), "two pointer-sized words");
+
+template <const auto& Table>
+[[nodiscard]] consteval std::size_t index_of(std::uint64_t number) {
+    for (std::size_t index = 0; index < Table.size(); ++index) {
+        if (Table[index].number == number) {
+            return index;
+        }
+    }
+    throw "the table holds no description with this number";
+}
+
+template <const auto& Table, std::uint64_t Number>
+[[nodiscard]] consteval Record record() {
+    constexpr std::size_t index = index_of<Table>(Number);
+    return {text<Table, index>.data(), text<Table, index>.size()};
+}
+
+}  // namespace tarvo::python::records
+
+// The exported record of the description numbered `number` in `table`: the
+// prefix, the format version 0 and the number make the symbol's name.
+#define TARVO_RECORD(table, number)                                                            \
+    extern "C" [[gnu::visibility("default")]] constinit const ::tarvo::python::records::Record \
+        TARVO_RECORD_0_##number = ::tarvo::python::records::record<table, number>()
