@@ -19,19 +19,8 @@ int compare_dot_separated(const DotSeparated& a, const DotSeparated& b) noexcept
 }
 
 PartList MatchedList::parts() const {
-    PartList parts;
-    if (text.empty()) return parts;
-    parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) + 1);
     // The rule matched single dots between non-empty parts, so a plain cut is exact.
-    const char* from = text.data();
-    const char* const end = from + text.size();
-    for (const char* at = from; at != end; ++at) {
-        if (*at != '.') continue;
-        parts.emplace_back(from, at);
-        from = at + 1;
-    }
-    parts.emplace_back(from, end);
-    return parts;
+    return text.empty() ? PartList() : PartList::split(text, '.');
 }
 
 template <class Run>
