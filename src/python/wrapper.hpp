@@ -396,14 +396,15 @@ PyObject* text_slot(PyObject* self) noexcept {
         if (!value) {
             return fail(std::move(value.error()));
         }
-        std::string text;
+        // Most texts fit here; a longer one moves to the heap.
+        package::version::InlineText<256> text;
         TextSink sink(text);
         if constexpr (Debug) {
             static_cast<void>(ValueTraits<T>::debug(**value, sink));
         } else {
             static_cast<void>(ValueTraits<T>::display(**value, sink));
         }
-        return to_python(std::string_view(text));
+        return to_python(text.view());
     });
 }
 
