@@ -64,7 +64,7 @@ TEST(PartList, HoldsAnyPartsInOrder) {
     }
 }
 
-TEST(PartList, SplitsAtEverySeparator) {
+TEST(PartList, AppendsTheSplitsOfAText) {
     const std::string long_part(200, 'x');
     const std::vector<std::pair<std::string, Parts>> cases = {
         {"", {""}},
@@ -81,9 +81,16 @@ TEST(PartList, SplitsAtEverySeparator) {
     };
     for (const auto& [text, parts] : cases) {
         SCOPED_TRACE(text.substr(0, 20));
-        const PartList list = PartList::split(text, '.');
+        PartList list;
+        list.append_split(text, '.');
         EXPECT_EQ(read_back(list), parts);
         EXPECT_EQ(list, appended(parts));
+
+        PartList after_others{"first"};
+        after_others.append_split(text, '.');
+        Parts with_first = {"first"};
+        with_first.insert(with_first.end(), parts.begin(), parts.end());
+        EXPECT_EQ(read_back(after_others), with_first);
     }
 }
 

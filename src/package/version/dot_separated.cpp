@@ -19,8 +19,14 @@ int compare_dot_separated(const DotSeparated& a, const DotSeparated& b) noexcept
 }
 
 PartList MatchedList::parts() const {
+    PartList parts;
+    append_parts(parts);
+    return parts;
+}
+
+void MatchedList::append_parts(PartList& out) const {
     // The rule matched single dots between non-empty parts, so a plain cut is exact.
-    return text.empty() ? PartList() : PartList::split(text, '.');
+    if (!text.empty()) out.append_split(text, '.');
 }
 
 template <class Run>

@@ -114,16 +114,15 @@ int PartList::order(const PartList& a, const PartList& b) noexcept {
     return head.length < other.length ? -1 : 1;
 }
 
-PartList PartList::split(std::string_view text, char separator) {
-    PartList list;
-    if (text.size() >= 0x80) {
-        // A part may need a longer length: the general way.
+void PartList::append_split(std::string_view text, char separator) {
+    if (text.size() >= 0x80 || !empty()) {
+        // A part may need a longer length, or parts are there already: the general way.
         const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), separator));
-        list.reserve(separators + 1, text.size() - separators);
+        reserve(separators + 1, text.size() - separators);
         for (std::size_t from = 0;;) {
             const std::size_t at = text.find(separator, from);
-            list.append(text.substr(from, at == std::string_view::npos ? at : at - from));
-            if (at == std::string_view::npos) return list;
+            append(text.substr(from, at == std::string_view::npos ? at : at - from));
+            if (at == std::string_view::npos) return;
             from = at + 1;
         }
     }
@@ -131,8 +130,7 @@ PartList PartList::split(std::string_view text, char separator) {
     // stored form is the text behind one leading byte, with that byte and
     // each separator replaced by the length of the part that follows it.
     const std::size_t size = text.size() + 1;
-    unsigned char image[object_size] = {};
-    unsigned char* out = size <= inline_capacity ? image : list.grow_to(size, size);
+    unsigned char* out = grow_to(size, size);
     if (!text.empty()) std::memcpy(out + 1, text.data(), text.size());
     std::size_t length_at = 0;
     for (std::size_t at = 1; at < size; ++at) {
@@ -141,13 +139,11 @@ PartList PartList::split(std::string_view text, char separator) {
         length_at = at;
     }
     out[length_at] = static_cast<unsigned char>(size - length_at - 1);
-    if (out == image) {
-        image[inline_capacity] = static_cast<unsigned char>(size);
-        std::memcpy(list.raw_, image, object_size);
+    if (on_heap()) {
+        block()->used = size;
     } else {
-        list.block()->used = size;
+        set_tag(static_cast<unsigned char>(size));
     }
-    return list;
 }
 
 void PartList::append(std::string_view part) {

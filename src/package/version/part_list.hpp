@@ -109,9 +109,10 @@ public:
         return {bytes.data() + bytes.size(), bytes.data() + bytes.size()};
     }
 
-    // The parts of `text` between single `separator` characters: one more
-    // than there are separators, so the empty text gives one empty part.
-    [[nodiscard]] static PartList split(std::string_view text, char separator);
+    // Appends the parts of `text` between single `separator` characters:
+    // one more than there are separators, so the empty text adds one empty
+    // part. Into an empty list, in one pass and at most one allocation.
+    void append_split(std::string_view text, char separator);
 
     void append(std::string_view part);
     // Room for `parts` more parts of `text_bytes` bytes in all, so that
@@ -216,6 +217,12 @@ public:
     OptionalPartList& operator=(PartList list) noexcept {
         list_ = std::move(list);
         return *this;
+    }
+
+    // Present and empty from here on; the list is built in place.
+    PartList& emplace() noexcept {
+        list_ = PartList();
+        return list_;
     }
 
     [[nodiscard]] bool has_value() const noexcept { return list_.tag() != PartList::absent_tag; }
