@@ -74,6 +74,12 @@ bool write_quoted(std::string_view text, TextSink& sink) {
     std::size_t run_start = 0;
     std::size_t at = 0;
     while (at < text.size()) {
+        // Printable ASCII other than the two escaped characters, without decoding.
+        if (const auto byte = static_cast<unsigned char>(text[at]);
+            byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+            ++at;
+            continue;
+        }
         const DecodedChar c = decode_utf8(text, at);
         const char escape = short_escape(c.value);
         // A byte that is no UTF-8 is written as U+FFFD, the character it decodes
