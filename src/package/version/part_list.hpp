@@ -1,8 +1,8 @@
 #pragma once
 
 // An owned list of text parts in at most one heap block, and none while the
-// whole list fits the object itself. Every instance of a version class holds
-// up to two of them, and per-object memory is what PyPy collects by.
+// whole list fits the object itself. Version values are kept by the
+// thousand, each with up to two lists: their size and allocations add up.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace tarvo::package::version {
 
@@ -123,7 +124,7 @@ public:
     // a prefix of the other comes first.
     [[nodiscard]] static int order(const PartList& a, const PartList& b) noexcept;
 
-    // The stored form, for equality and hashing.
+    // The stored form: equal exactly when the lists are.
     [[nodiscard]] std::span<const unsigned char> stored() const noexcept {
         const unsigned char length = tag();
         if (length <= inline_capacity) return {raw_, length};
