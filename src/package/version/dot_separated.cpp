@@ -45,7 +45,7 @@ Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text) {
     return grammar::recognise_or_explain<DotSeparated>(text, [&](auto& run) -> grammar::Pass<DotSeparated> {
         const MatchedList list = parse_dot_separated_list(rule, run);
         if (!run.check_end()) return {};
-        return {DotSeparated{list.parts()}, std::nullopt};
+        return {DotSeparated{list.parts()}, nullptr};
     });
 }
 

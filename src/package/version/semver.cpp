@@ -129,8 +129,8 @@ Result<SemVer, GrammarError> run_semver(std::string_view text) {
     constexpr SemVerRule rule = build_semver_parser();
     return grammar::recognise_or_explain<SemVer>(text, [&](auto& run) -> grammar::Pass<SemVer> {
         SemVerText read = parse_semver_text(rule, run);
-        if (read.too_large) return {std::nullopt, number_too_large_error(text, *read.too_large)};
-        return {std::move(read.value), std::nullopt};
+        if (read.too_large) return {std::nullopt, std::make_unique<GrammarError>(number_too_large_error(text, *read.too_large))};
+        return {std::move(read.value), nullptr};
     });
 }
 
