@@ -33,15 +33,18 @@ int reference_order(const Parts& a, const Parts& b) {
 }
 
 // Around the sizes where the stored form changes: the list's own room (15
-// bytes), and lengths that take two or three bytes.
+// bytes on 64-bit targets, 11 on 32-bit ones), and lengths that take two or
+// three bytes.
 TEST(PartList, HoldsAnyPartsInOrder) {
     const std::vector<Parts> cases = {
         {},
         {""},
         {"", "", ""},
         {"a"},
-        {std::string(14, 'x')},  // fills the list's own room
-        {std::string(15, 'x')},  // one byte more
+        {std::string(10, 'x')},  // fills the room of a 32-bit list
+        {std::string(11, 'x')},
+        {std::string(14, 'x')},  // fills the room of a 64-bit list
+        {std::string(15, 'x')},
         {"abcdefg", "hijklm"},
         {"abcdefg", "hijklmn"},
         {std::string(127, 'a'), "b"},
@@ -73,7 +76,9 @@ TEST(PartList, AppendsTheSplitsOfAText) {
         {"..", {"", "", ""}},
         {".a.", {"", "a", ""}},
         {"rc.1", {"rc", "1"}},
-        {"abcdefghijklmn", {"abcdefghijklmn"}},  // fits the list's own room
+        {"abcd.efghi", {"abcd", "efghi"}},  // fills the room of a 32-bit list
+        {"abcde.efghi", {"abcde", "efghi"}},
+        {"abcdefghijklmn", {"abcdefghijklmn"}},  // fills the room of a 64-bit list
         {"abcdefg.hijklmn", {"abcdefg", "hijklmn"}},
         {std::string(126, 'a') + ".b", {std::string(126, 'a'), "b"}},  // 128 bytes: the long way
         {std::string(128, 'a'), {std::string(128, 'a')}},                // a part with a two-byte length

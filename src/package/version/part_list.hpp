@@ -150,7 +150,9 @@ private:
         }
     };
 
-    static constexpr std::size_t object_size = 16;
+    // Two words on 64-bit targets, three on 32-bit ones: never more than the
+    // vector of strings it replaces.
+    static constexpr std::size_t object_size = sizeof(void*) == 8 ? 16 : 12;
     static constexpr std::size_t inline_capacity = object_size - 1;
     // The last byte tells the forms apart: up to `inline_capacity`, the
     // length stored in place; then the heap form; then the absent list of an
@@ -196,7 +198,7 @@ private:
     alignas(4) unsigned char raw_[object_size];
 };
 
-static_assert(sizeof(PartList) == 16, "the size of a list does not depend on the target");
+static_assert(sizeof(PartList) <= 16 && sizeof(PartList) <= 3 * sizeof(void*), "a list is a few words");
 
 [[nodiscard]] inline bool operator==(const PartList& a, const PartList& b) noexcept {
     const std::span<const unsigned char> x = a.stored();
