@@ -76,11 +76,11 @@ PartList cut_list(std::string_view text, std::size_t& at) {
     std::size_t count = 1;
     while (end < text.size() && text[end] != '+') count += text[end++] == '.' ? 1u : 0u;
     PartList parts;
-    parts.reserve(count);
+    parts.reserve(count, end - at);
     while (at <= end) {
         std::size_t dot = at;
         while (dot < end && text[dot] != '.') ++dot;
-        parts.emplace_back(text.substr(at, dot - at));
+        parts.append(text.substr(at, dot - at));
         at = dot + 1;
     }
     at = end;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "package/version/mod.hpp"
+#include "package/version/text_buffer.hpp"
 
 namespace {
 
@@ -14,22 +15,23 @@ const Version& sample() {
     return value;
 }
 
+// Into a stack buffer, as str() and repr() write them.
 void BM_DisplayText(benchmark::State& state) {
     for (auto _ : state) {
-        std::string out;
+        InlineText<256> out;
         TextSink sink(out);
         benchmark::DoNotOptimize(display_version(sample(), sink));
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(out.view().data());
     }
 }
 BENCHMARK(BM_DisplayText);
 
 void BM_DebugText(benchmark::State& state) {
     for (auto _ : state) {
-        std::string out;
+        InlineText<256> out;
         TextSink sink(out);
         benchmark::DoNotOptimize(debug_version(sample(), sink));
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(out.view().data());
     }
 }
 BENCHMARK(BM_DebugText);

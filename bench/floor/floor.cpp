@@ -1,6 +1,9 @@
 // The floor of the PyPy benchmark: the least an extension type can cost.
 // `Floor(text)` copies the str's UTF-8 bytes into the instance; `str()`
-// gives them back and comparison is bytewise. Nothing else.
+// gives them back and comparison is bytewise. `repr()` gives a text of the
+// length that `set_repr_length(n)` chose (its bytes over and over, built on
+// the stack), so that it can stand beside a debug text of that length;
+// without a length it is `str()`. Nothing else.
 
 #include <Python.h>
 
@@ -20,6 +23,8 @@ FloorObject* floor_of(PyObject* object) { return static_cast<FloorObject*>(stati
 Py_ssize_t size_of(PyObject* object) { return floor_of(object)->ob_base.ob_size; }
 
 PyTypeObject* floor_type = nullptr;
+Py_ssize_t repr_length = -1;
+constexpr Py_ssize_t max_repr_length = 4096;
 
 PyObject* floor_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
     if (kwargs != nullptr || PyTuple_GET_SIZE(args) != 1 || !PyUnicode_Check(PyTuple_GET_ITEM(args, 0))) {
@@ -40,6 +45,31 @@ PyObject* floor_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
 }
 
 PyObject* floor_str(PyObject* self) { return PyUnicode_FromStringAndSize(floor_of(self)->bytes, size_of(self)); }
+
+PyObject* floor_repr(PyObject* self) {
+    Py_ssize_t size = size_of(self);
+    if (repr_length < 0 || size == 0) {
+        return floor_str(self);
+    }
+    char text[max_repr_length];
+    for (Py_ssize_t at = 0; at < repr_length; at += size) {
+        std::memcpy(text + at, floor_of(self)->bytes, static_cast<std::size_t>(std::min(size, repr_length - at)));
+    }
+    return PyUnicode_FromStringAndSize(text, repr_length);
+}
+
+PyObject* set_repr_length(PyObject* /*module*/, PyObject* length) {
+    Py_ssize_t value = PyLong_AsSsize_t(length);
+    if (value == -1 && PyErr_Occurred() != nullptr) {
+        return nullptr;
+    }
+    if (value > max_repr_length) {
+        PyErr_SetString(PyExc_ValueError, "repr length too large");
+        return nullptr;
+    }
+    repr_length = value;
+    Py_RETURN_NONE;
+}
 
 PyObject* floor_compare(PyObject* self, PyObject* other, int op) {
     if (Py_TYPE(other) != floor_type) {
@@ -75,7 +105,7 @@ void floor_dealloc(PyObject* self) {
 PyType_Slot floor_slots[] = {
     {Py_tp_new, std::bit_cast<void*>(&floor_new)},
     {Py_tp_str, std::bit_cast<void*>(&floor_str)},
-    {Py_tp_repr, std::bit_cast<void*>(&floor_str)},
+    {Py_tp_repr, std::bit_cast<void*>(&floor_repr)},
     {Py_tp_richcompare, std::bit_cast<void*>(&floor_compare)},
     {Py_tp_dealloc, std::bit_cast<void*>(&floor_dealloc)},
     {0, nullptr},
@@ -85,8 +115,13 @@ PyType_Spec floor_spec = {
     "tarvo_floor.Floor", static_cast<int>(offsetof(FloorObject, bytes)), 1, Py_TPFLAGS_DEFAULT, floor_slots,
 };
 
+PyMethodDef floor_functions[] = {
+    {"set_repr_length", &set_repr_length, METH_O, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 PyModuleDef floor_module = {
-    PyModuleDef_HEAD_INIT, "tarvo_floor", nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+    PyModuleDef_HEAD_INIT, "tarvo_floor", nullptr, 0, floor_functions, nullptr, nullptr, nullptr, nullptr,
 };
 
 }  // namespace

@@ -118,7 +118,9 @@ Expected<PartList> to_text_list(PyObject* object) {
         PyErr_Clear();
         hint = 0;
     }
-    parts.reserve(static_cast<std::size_t>(std::min(hint, max_reserved_parts)));
+    // A part takes at least one byte, so the hint never reserves more than
+    // the list will hold.
+    parts.reserve(static_cast<std::size_t>(std::min(hint, max_reserved_parts)), 0);
 
     Ref iterator = steal(PyObject_GetIter(object));
     if (!iterator) {
@@ -129,7 +131,7 @@ Expected<PartList> to_text_list(PyObject* object) {
         if (!text) {
             return fail(std::move(text.error()));
         }
-        parts.emplace_back(*text);
+        parts.append(*text);
     }
     if (PyErr_Occurred() != nullptr) {
         return fail_pending();
@@ -171,8 +173,8 @@ Expected<Ref> to_python(const PartList& parts) {
     if (!list) {
         return fail_pending();
     }
-    for (const std::string& part : parts) {
-        Expected<Ref> item = to_python(std::string_view(part));
+    for (std::string_view part : parts) {
+        Expected<Ref> item = to_python(part);
         if (!item) {
             return item;
         }

@@ -145,23 +145,28 @@ template <class T>
 
 // ---- borrows -------------------------------------------------------------
 
+// Every entry runs with the interpreter lock held, and only entries touch a
+// flag, so a load, a check and a store cannot be interleaved with another
+// thread's: under the lock they are the compare-and-swap, without paying for
+// a locked instruction. The accesses stay atomic (relaxed) so that the C++
+// memory model holds; the lock orders them between threads.
 class SharedBorrow {
 public:
     [[nodiscard]] static std::optional<SharedBorrow> take(std::int32_t& flag) noexcept {
         std::atomic_ref<std::int32_t> word(flag);
-        std::int32_t seen = word.load(std::memory_order_relaxed);
-        do {
-            if (seen < 0 || seen == std::numeric_limits<std::int32_t>::max()) {
-                return std::nullopt;
-            }
-        } while (!word.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire, std::memory_order_relaxed));
+        const std::int32_t seen = word.load(std::memory_order_relaxed);
+        if (seen < 0 || seen == std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+        word.store(seen + 1, std::memory_order_relaxed);
         return SharedBorrow(&flag);
     }
     SharedBorrow(SharedBorrow&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
     SharedBorrow& operator=(SharedBorrow&&) = delete;
     ~SharedBorrow() {
         if (flag_ != nullptr) {
-            std::atomic_ref<std::int32_t>(*flag_).fetch_sub(1, std::memory_order_release);
+            std::atomic_ref<std::int32_t> word(*flag_);
+            word.store(word.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         }
     }
 
@@ -173,17 +178,18 @@ private:
 class ExclusiveBorrow {
 public:
     [[nodiscard]] static std::optional<ExclusiveBorrow> take(std::int32_t& flag) noexcept {
-        std::int32_t free = 0;
-        if (!std::atomic_ref<std::int32_t>(flag).compare_exchange_strong(free, -1, std::memory_order_acquire)) {
+        std::atomic_ref<std::int32_t> word(flag);
+        if (word.load(std::memory_order_relaxed) != 0) {
             return std::nullopt;
         }
+        word.store(-1, std::memory_order_relaxed);
         return ExclusiveBorrow(&flag);
     }
     ExclusiveBorrow(ExclusiveBorrow&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
     ExclusiveBorrow& operator=(ExclusiveBorrow&&) = delete;
     ~ExclusiveBorrow() {
         if (flag_ != nullptr) {
-            std::atomic_ref<std::int32_t>(*flag_).store(0, std::memory_order_seq_cst);
+            std::atomic_ref<std::int32_t>(*flag_).store(0, std::memory_order_relaxed);
         }
     }
 
@@ -390,14 +396,15 @@ PyObject* text_slot(PyObject* self) noexcept {
         if (!value) {
             return fail(std::move(value.error()));
         }
-        std::string text;
+        // Most texts fit here; a longer one moves to the heap.
+        package::version::InlineText<256> text;
         TextSink sink(text);
         if constexpr (Debug) {
             static_cast<void>(ValueTraits<T>::debug(**value, sink));
         } else {
             static_cast<void>(ValueTraits<T>::display(**value, sink));
         }
-        return to_python(std::string_view(text));
+        return to_python(text.view());
     });
 }
 

@@ -80,8 +80,8 @@ TEST(ValueOrder, CopiesAreDeepAndKeepAbsence) {
 
     Version list{DotSeparated{{"a", "b"}}};
     Version list_copy = clone_version(list);
-    std::get<DotSeparated>(list_copy.value).parts[0] = "changed";
-    EXPECT_EQ(std::get<DotSeparated>(list.value).parts[0], "a");
+    std::get<DotSeparated>(list_copy.value).parts.append("changed");
+    EXPECT_EQ(std::get<DotSeparated>(list.value).parts, (PartList{"a", "b"}));
 }
 
 // The laws over a generated set: 0 exactly when equal, antisymmetry, transitivity.
@@ -91,7 +91,7 @@ TEST(ValueOrder, LawsOverGeneratedValues) {
     const auto text = [&] { return texts[random() % texts.size()]; };
     const auto list = [&] {
         PartList parts;
-        for (auto n = random() % 3; n > 0; --n) parts.push_back(text());
+        for (auto n = random() % 3; n > 0; --n) parts.append(text());
         return parts;
     };
     const auto optional_list = [&]() -> OptionalPartList {

@@ -160,6 +160,8 @@ class PropertyTest(unittest.TestCase):
             ("rc", None, ("ok", None)),
             ("rc", ("x", "y"), ("ok", ["x", "y"])),
             ("meta", ["x.y", "", "a b"], ("ok", ["x.y", "", "a b"])),
+            ("rc", ["x" * 200, "", "y" * 128], ("ok", ["x" * 200, "", "y" * 128])),
+            ("meta", [str(i) for i in range(300)], ("ok", [str(i) for i in range(300)])),
             ("rc", ["\ud800"],
              (UnicodeEncodeError,
               "'utf-8' codec can't encode character '\\ud800' in position 0: surrogates not allowed")),

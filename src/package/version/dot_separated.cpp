@@ -20,18 +20,13 @@ int compare_dot_separated(const DotSeparated& a, const DotSeparated& b) noexcept
 
 PartList MatchedList::parts() const {
     PartList parts;
-    if (text.empty()) return parts;
-    parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) + 1);
-    // The rule matched single dots between non-empty parts, so a plain cut is exact.
-    const char* from = text.data();
-    const char* const end = from + text.size();
-    for (const char* at = from; at != end; ++at) {
-        if (*at != '.') continue;
-        parts.emplace_back(from, at);
-        from = at + 1;
-    }
-    parts.emplace_back(from, end);
+    append_parts(parts);
     return parts;
+}
+
+void MatchedList::append_parts(PartList& out) const {
+    // The rule matched single dots between non-empty parts, so a plain cut is exact.
+    if (!text.empty()) out.append_split(text, '.');
 }
 
 template <class Run>
@@ -50,7 +45,7 @@ Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text) {
     return grammar::recognise_or_explain<DotSeparated>(text, [&](auto& run) -> grammar::Pass<DotSeparated> {
         const MatchedList list = parse_dot_separated_list(rule, run);
         if (!run.check_end()) return {};
-        return {DotSeparated{list.parts()}, std::nullopt};
+        return {DotSeparated{list.parts()}, nullptr};
     });
 }
 

@@ -45,6 +45,8 @@ struct MatchedList {
     std::string_view text;
 
     [[nodiscard]] PartList parts() const;
+    // The same parts, appended to `out`.
+    void append_parts(PartList& out) const;
 };
 
 // Reads a list from the cursor of a GrammarRun or a grammar::Recognizer.

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -147,7 +148,9 @@ std::size_t separated(Run& run, char separator, Item&& item) {
 template <class T>
 struct Pass {
     std::optional<T> value;
-    std::optional<GrammarError> apart;
+    // On the heap: GCC zeroes all of a struct that holds a large optional
+    // whenever it makes one, and an error is over 400 bytes.
+    std::unique_ptr<GrammarError> apart;
 };
 
 // The two passes of every parse entry: `rule(run)` runs first on a Recognizer,

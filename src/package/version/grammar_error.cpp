@@ -1,5 +1,6 @@
 #include "package/version/grammar_error.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,7 +19,15 @@ void ExpectedPattern::append_display(std::string& out) const {
 }
 
 std::string GrammarError::message() const {
-    std::string out = "found ";
+    // At most this long, so the text is allocated once: a character takes up
+    // to four bytes and its quotes.
+    std::size_t size = 6 + std::max<std::size_t>(found_text.size() + 2, 12) + 10 + 14 + 3;
+    for (const ExpectedPattern& item : expected) {
+        size += 2 + (item.kind == ExpectedPattern::Kind::label ? item.label().size() : 12);
+    }
+    std::string out;
+    out.reserve(size);
+    out.append("found ");
     if (!found_text.empty()) {
         out.push_back('\'');
         out.append(found_text);

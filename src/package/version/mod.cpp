@@ -93,9 +93,9 @@ Result<Version, GrammarError> run_version(std::string_view text) {
         DetectedKind detected = detect_kind(rule, run);
         // A text that failed only on a number's size is reported for that.
         if (detected.too_large && !detected.value) {
-            return {std::nullopt, number_too_large_error(text, *detected.too_large)};
+            return {std::nullopt, std::make_unique<GrammarError>(number_too_large_error(text, *detected.too_large))};
         }
-        return {std::move(detected.value), std::nullopt};
+        return {std::move(detected.value), nullptr};
     });
 }
 

@@ -47,7 +47,7 @@ Result<Other, GrammarError> run_other(std::string_view text) {
     return grammar::recognise_or_explain<Other>(text, [](auto& run) -> grammar::Pass<Other> {
         const std::optional<std::string_view> name = identifier(run);
         if (!name || !run.check_end()) return {};
-        return {Other{std::string(*name)}, std::nullopt};
+        return {Other{std::string(*name)}, nullptr};
     });
 }
 

@@ -43,9 +43,9 @@ bool is_plain(char32_t c) noexcept {
 std::string join_with_dots(const PartList& parts) {
     std::string out;
     if (parts.empty()) return out;
-    std::size_t size = parts.size() - 1;
-    for (const auto& part : parts) size += part.size();
-    out.reserve(size);
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size() + 1;
+    out.reserve(size - 1);
     TextSink sink(out);
     (void)write_joined(parts, sink);
     return out;
@@ -53,7 +53,7 @@ std::string join_with_dots(const PartList& parts) {
 
 bool write_joined(const PartList& parts, TextSink& sink) {
     bool first = true;
-    for (const auto& part : parts) {
+    for (std::string_view part : parts) {
         if (!first && !sink.write(".")) return false;
         if (!sink.write(part)) return false;
         first = false;
@@ -74,6 +74,12 @@ bool write_quoted(std::string_view text, TextSink& sink) {
     std::size_t run_start = 0;
     std::size_t at = 0;
     while (at < text.size()) {
+        // Printable ASCII other than the two escaped characters, without decoding.
+        if (const auto byte = static_cast<unsigned char>(text[at]);
+            byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+            ++at;
+            continue;
+        }
         const DecodedChar c = decode_utf8(text, at);
         const char escape = short_escape(c.value);
         // A byte that is no UTF-8 is written as U+FFFD, the character it decodes
@@ -102,7 +108,7 @@ bool write_quoted(std::string_view text, TextSink& sink) {
 bool write_part_list_debug(const PartList& parts, TextSink& sink) {
     if (!sink.write("[")) return false;
     bool first = true;
-    for (const auto& part : parts) {
+    for (std::string_view part : parts) {
         if (!first && !sink.write(", ")) return false;
         if (!write_quoted(part, sink)) return false;
         first = false;
@@ -128,21 +134,10 @@ int compare_texts(std::string_view a, std::string_view b) noexcept {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool equal_part_lists(const PartList& a, const PartList& b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!equal_texts(a[i], b[i])) return false;
-    }
-    return true;
-}
+// The stored forms are equal exactly when the lists are: one length check
+// and one memcmp.
+bool equal_part_lists(const PartList& a, const PartList& b) noexcept { return a == b; }
 
-int compare_part_lists(const PartList& a, const PartList& b) noexcept {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (const int order = compare_texts(a[i], b[i]); order != 0) return order;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
+int compare_part_lists(const PartList& a, const PartList& b) noexcept { return PartList::order(a, b); }
 
 }  // namespace tarvo::package::version

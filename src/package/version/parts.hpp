@@ -4,18 +4,13 @@
 // the text writers, equality and order they all share.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "package/version/part_list.hpp"
 #include "package/version/text_sink.hpp"
 
 namespace tarvo::package::version {
-
-using PartList = std::vector<std::string>;
-// Absent and present-but-empty are different values.
-using OptionalPartList = std::optional<PartList>;
 
 [[nodiscard]] std::string join_with_dots(const PartList& parts);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "package/version/report_colour.hpp"
+#include "package/version/text_buffer.hpp"
 #include "package/version/unicode.hpp"
 #include "package/version/utf8.hpp"
 
@@ -35,20 +36,22 @@ std::size_t digit_count(std::size_t n) noexcept {
     return digits;
 }
 
-void append_decimal(std::string& out, std::size_t n) {
+template <class Out>
+void append_decimal(Out& out, std::size_t n) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    out.append(buffer, result.ptr);
+    out.append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-void append_repeated(std::string& out, std::string_view glyph, std::size_t times) {
+template <class Out>
+void append_repeated(Out& out, std::string_view glyph, std::size_t times) {
     for (std::size_t i = 0; i < times; ++i) out.append(glyph);
 }
 
 // Writes fragments, wrapping each in its escape codes when colour is on.
 class Painter {
 public:
-    Painter(std::string& out, bool colour) noexcept : out_(out), colour_(colour) {}
+    Painter(TextBuffer& out, bool colour) noexcept : out_(out), colour_(colour) {}
 
     void plain(std::string_view text) { out_.append(text); }
     void spaces(std::size_t count) { out_.append(count, ' '); }
@@ -79,7 +82,7 @@ public:
     }
 
 private:
-    std::string& out_;
+    TextBuffer& out_;
     bool colour_;
 };
 
@@ -156,7 +159,7 @@ const LineLabel* innermost(const std::vector<LineLabel>& labels, std::size_t pos
 
 class ReportWriter {
 public:
-    ReportWriter(const SourceText& source, std::string& out, bool colour) noexcept
+    ReportWriter(const SourceText& source, TextBuffer& out, bool colour) noexcept
         : source_(source), out_(out), paint_(out, colour) {}
 
     void write(const ErrorReport& report) {
@@ -351,7 +354,7 @@ private:
     }
 
     const SourceText& source_;
-    std::string& out_;
+    TextBuffer& out_;
     Painter paint_;
     std::size_t margin_ = 1;
 };
@@ -387,12 +390,10 @@ SourceText index_source_text(std::string_view text) {
 std::string write_report(const ErrorReport& report, const SourceText& source, bool colour) {
     // Every line lookup needs at least one line; a hand-made index may lack it.
     if (source.lines.empty()) return write_report(report, index_source_text(source.text), colour);
-    std::string out;
-    std::size_t messages = 0;
-    for (const ReportLabel& label : report.labels) messages += label.message.size();
-    out.reserve(256 + report.source_id.size() + messages);
+    // Built on the stack; the text that is kept is allocated once, at its size.
+    InlineText<2048> out;
     ReportWriter(source, out, colour).write(report);
-    return out;
+    return std::string(out.view());
 }
 
 std::string write_report(const ErrorReport& report, const SourceText& source) {

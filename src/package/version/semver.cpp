@@ -89,22 +89,28 @@ template std::optional<NumberTriple> parse_number_triple(const SemVerRule&, gram
 
 template <class Run>
 SemVerText parse_semver_text(const SemVerRule& rule, Run& run) {
+    // One result object, so that the value is built where it is returned:
+    // a list moved right after it was written waits for its stores.
+    SemVerText read;
     // The prefix may be left out; its test still records 'v' as expected.
     (void)grammar::test_char(run, rule.prefix);
     const std::optional<NumberTriple> numbers = parse_number_triple(rule, run);
-    if (!numbers) return {};
+    if (!numbers) return read;
     std::optional<MatchedList> rc;
     if (grammar::test_char(run, rule.rc_introducer)) rc = parse_dot_separated_list(rule.rc_list, run);
     std::optional<MatchedList> meta;
     if (grammar::test_char(run, rule.meta_introducer)) meta = parse_dot_separated_list(rule.meta_list, run);
-    if (!run.check_end()) return {};
+    if (!run.check_end()) return read;
     for (const ReadNumber* number : {&numbers->major, &numbers->minor, &numbers->patch}) {
-        if (number->too_large) return {std::nullopt, *number};
+        if (number->too_large) {
+            read.too_large = *number;
+            return read;
+        }
     }
-    return {SemVer{numbers->major.value, numbers->minor.value, numbers->patch.value,
-                   rc ? OptionalPartList(rc->parts()) : std::nullopt,
-                   meta ? OptionalPartList(meta->parts()) : std::nullopt},
-            std::nullopt};
+    SemVer& value = read.value.emplace(SemVer{numbers->major.value, numbers->minor.value, numbers->patch.value, {}, {}});
+    if (rc) rc->append_parts(value.rc.emplace());
+    if (meta) meta->append_parts(value.meta.emplace());
+    return read;
 }
 template SemVerText parse_semver_text(const SemVerRule&, GrammarRun&);
 template SemVerText parse_semver_text(const SemVerRule&, grammar::Recognizer&);
@@ -123,8 +129,8 @@ Result<SemVer, GrammarError> run_semver(std::string_view text) {
     constexpr SemVerRule rule = build_semver_parser();
     return grammar::recognise_or_explain<SemVer>(text, [&](auto& run) -> grammar::Pass<SemVer> {
         SemVerText read = parse_semver_text(rule, run);
-        if (read.too_large) return {std::nullopt, number_too_large_error(text, *read.too_large)};
-        return {std::move(read.value), std::nullopt};
+        if (read.too_large) return {std::nullopt, std::make_unique<GrammarError>(number_too_large_error(text, *read.too_large))};
+        return {std::move(read.value), nullptr};
     });
 }
 
