@@ -20,6 +20,15 @@ def three_way(a, b):
 
 
 class OrderTest(unittest.TestCase):
+    def check_order(self, a, b, expected):
+        """All six operators agree with the three-way result, both ways round."""
+        self.assertEqual(three_way(a, b), expected)
+        self.assertEqual(three_way(b, a), -expected)
+        self.assertEqual(a == b, expected == 0)
+        self.assertEqual(a != b, expected != 0)
+        self.assertEqual(a <= b, expected <= 0)
+        self.assertEqual(a >= b, expected >= 0)
+
     def test_semver_order(self):
         # (first, second, three-way result)
         rows = [
@@ -37,13 +46,7 @@ class OrderTest(unittest.TestCase):
         for first, second, expected in rows:
             for cls in (SemVer, Version):
                 with self.subTest(cls=cls.__name__, first=first, second=second):
-                    a, b = cls(first), cls(second)
-                    self.assertEqual(three_way(a, b), expected)
-                    self.assertEqual(three_way(b, a), -expected)
-                    self.assertEqual(a == b, expected == 0)
-                    self.assertEqual(a != b, expected != 0)
-                    self.assertEqual(a <= b, expected <= 0)
-                    self.assertEqual(a >= b, expected >= 0)
+                    self.check_order(cls(first), cls(second), expected)
 
     def test_parts_and_name_order(self):
         # (first, second, three-way result); keyword forms reach the values
@@ -67,12 +70,7 @@ class OrderTest(unittest.TestCase):
             for wrap in (lambda value: value, Version):
                 a, b = wrap(first), wrap(second)
                 with self.subTest(first=repr(a), second=repr(b)):
-                    self.assertEqual(three_way(a, b), expected)
-                    self.assertEqual(three_way(b, a), -expected)
-                    self.assertEqual(a == b, expected == 0)
-                    self.assertEqual(a != b, expected != 0)
-                    self.assertEqual(a <= b, expected <= 0)
-                    self.assertEqual(a >= b, expected >= 0)
+                    self.check_order(a, b, expected)
 
     def test_kinds_decide_before_contents(self):
         ordered = [Version(SemVer("999.0.0")), Version(DotSeparated(parts=[])), Version(Other(value=""))]
