@@ -12,10 +12,7 @@ namespace tarvo::python {
 
 template <class T, Construct Body>
 [[nodiscard]] constexpr ClassSpec class_row(PyGetSetDef* properties) {
-    const ClassText& text = text_of<T>();
-    return {text.name,
-            text.full_name,
-            text.doc,
+    return {text_of<T>(),
             static_cast<int>(sizeof(WrapperObject<T>)),
             &new_slot<T, Body>,
             &text_slot<T, true>,

@@ -86,16 +86,21 @@ Status add_class(PyObject* module, Expected<PyTypeObject*> type, std::string_vie
     return add_member(module, name->get(), as_object(*type));
 }
 
+// Under a name the member gives itself, which must be a str.
+Status add_under_own_name(PyObject* module, PyObject* name, PyObject* value) {
+    if (!is_str(name)) {
+        return fail(conversion_failure(name, messages::target_string));
+    }
+    return add_member(module, name, value);
+}
+
 // Under the `__name__` of the submodule's own dictionary.
 Status add_submodule(PyObject* parent, PyObject* submodule) {
     PyObject* name = PyDict_GetItemString(PyModule_GetDict(submodule), "__name__");  // borrowed
     if (name == nullptr) {
         return fail_pending();
     }
-    if (!is_str(name)) {
-        return fail(conversion_failure(name, messages::target_string));
-    }
-    return add_member(parent, name, submodule);
+    return add_under_own_name(parent, name, submodule);
 }
 
 // Bound to the module, with its `__name__` as the function's module name,
@@ -113,10 +118,7 @@ Status add_function(PyObject* module, PyMethodDef* definition) {
     if (!name) {
         return fail_pending();
     }
-    if (!is_str(name.get())) {
-        return fail(conversion_failure(name.get(), messages::target_string));
-    }
-    return add_member(module, name.get(), function->get());
+    return add_under_own_name(module, name.get(), function->get());
 }
 
 Expected<Ref> new_module(std::string_view name) {
@@ -137,16 +139,16 @@ Status populate_module(PyObject* module) {
         return fail(std::move(version.error()));
     }
     PyObject* classes = version->get();
-    if (Status s = add_class(classes, get_version_type(), version_class.name); !s) {
+    if (Status s = add_class(classes, get_version_type(), version_class.text.name); !s) {
         return s;
     }
-    if (Status s = add_class(classes, get_semver_type(), semver_class.name); !s) {
+    if (Status s = add_class(classes, get_semver_type(), semver_class.text.name); !s) {
         return s;
     }
-    if (Status s = add_class(classes, get_dot_separated_type(), dot_separated_class.name); !s) {
+    if (Status s = add_class(classes, get_dot_separated_type(), dot_separated_class.text.name); !s) {
         return s;
     }
-    if (Status s = add_class(classes, get_other_type(), other_class.name); !s) {
+    if (Status s = add_class(classes, get_other_type(), other_class.text.name); !s) {
         return s;
     }
     if (Status s = add_submodule(package->get(), version->get()); !s) {

@@ -32,7 +32,7 @@ Expected<Version> version_from(PyObject* argument) {
     if (std::optional<Extracted<Version>> source = extract_version_ref(argument)) {
         return package::version::clone_version(*source->value);
     }
-    return fail(cannot_construct(version_class.name, argument));
+    return fail(cannot_construct(text_of<Version>().name, argument));
 }
 
 Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
@@ -45,10 +45,10 @@ Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwa
     PyObject* key = nullptr;
     PyObject* item = nullptr;
     if (*keywords != nullptr && PyDict_Next(*keywords, &position, &key, &item) != 0) {
-        return fail(unexpected_keyword(version_class.name, "__new__", key));
+        return fail(unexpected_keyword(text_of<Version>().name, "__new__", key));
     }
     if (PyTuple_GET_SIZE(args) != 1) {
-        return fail(requires_arguments(version_class.name));
+        return fail(requires_arguments(text_of<Version>().name));
     }
     Expected<Version> value = version_from(PyTuple_GET_ITEM(args, 0));
     if (!value) {

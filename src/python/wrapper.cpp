@@ -19,7 +19,7 @@ Expected<PyTypeObject*> create_type(const ClassSpec& spec) {
     // No optional flag: instances hold no Python reference, so the cycle
     // collector has nothing to track.
     std::vector<PyType_Slot> slots = {
-        {Py_tp_doc, slot_data(spec.doc)},
+        {Py_tp_doc, slot_data(spec.text.doc)},
         {Py_tp_richcompare, slot_function(spec.compare)},
         {Py_tp_new, slot_function(spec.construct)},
         {Py_tp_repr, slot_function(spec.repr)},
@@ -32,7 +32,7 @@ Expected<PyTypeObject*> create_type(const ClassSpec& spec) {
     slots.push_back({Py_tp_dealloc, slot_function(spec.dealloc)});
     slots.push_back({0, nullptr});
 
-    PyType_Spec type_spec{spec.full_name, spec.basic_size, 0, Py_TPFLAGS_DEFAULT, slots.data()};
+    PyType_Spec type_spec{spec.text.full_name, spec.basic_size, 0, Py_TPFLAGS_DEFAULT, slots.data()};
     PyObject* type = PyType_FromSpec(&type_spec);
     if (type == nullptr) {
         return fail_pending();
@@ -66,9 +66,9 @@ PyTypeObject* type_or_die(ClassSpec& spec) noexcept {
         }
         std::move(type.error()).restore();
         PyErr_WriteUnraisable(nullptr);
-        fatal(concat({messages::type_build_failed, spec.name, messages::type_build_failed_tail}));
+        fatal(concat({messages::type_build_failed, spec.text.name, messages::type_build_failed_tail}));
     } catch (...) {
-        fatal(concat({messages::type_build_failed, spec.name, messages::type_build_failed_tail}));
+        fatal(concat({messages::type_build_failed, spec.text.name, messages::type_build_failed_tail}));
     }
 }
 
@@ -93,15 +93,15 @@ bool subclass_has_layout(PyTypeObject* type, const ClassSpec& spec) noexcept {
 
 Status check_new_class_slow(PyTypeObject* cls, ClassSpec& spec) {
     if (PyType_Check(as_object(cls)) == 0) {
-        return fail(type_error(concat({spec.name, messages::not_a_type,
+        return fail(type_error(concat({spec.text.name, messages::not_a_type,
                                        type_of(as_object(cls))->tp_name, messages::close_paren})));
     }
     if (subclass_has_layout(cls, spec)) {
         return ok;
     }
     std::string_view received = cls->tp_name;
-    return fail(type_error(concat({spec.name, messages::new_call, received, messages::not_subtype_head, received,
-                                   messages::not_subtype_tail, spec.name})));
+    return fail(type_error(concat({spec.text.name, messages::new_call, received, messages::not_subtype_head, received,
+                                   messages::not_subtype_tail, spec.text.name})));
 }
 
 Error not_constructed(std::string_view class_name) {

@@ -58,9 +58,7 @@ template <class T>
 
 // One row per class; the type object is built from it on first use and kept.
 struct ClassSpec {
-    std::string_view name;  // a literal: also NUL-terminated
-    const char* full_name;
-    const char* doc;
+    const ClassText& text;
     int basic_size;
     newfunc construct;
     reprfunc repr;
@@ -134,11 +132,11 @@ template <class T>
 template <class T>
 [[nodiscard]] Expected<WrapperObject<T>*> checked_instance(PyObject* object) {
     if (!has_layout<T>(type_of(object))) {
-        return fail(conversion_failure(object, spec_of<T>().name));
+        return fail(conversion_failure(object, text_of<T>().name));
     }
     WrapperObject<T>* instance = wrapper<T>(object);
     if (instance->mark != constructed_mark) {
-        return fail(not_constructed(spec_of<T>().name));
+        return fail(not_constructed(text_of<T>().name));
     }
     return instance;
 }
@@ -574,7 +572,7 @@ template <class T, std::size_t N>
             known = known || *key == row.name;
         }
         if (!known) {
-            return fail(invalid_keyword(spec_of<T>().name, *key));
+            return fail(invalid_keyword(text_of<T>().name, *key));
         }
     }
     return value;
@@ -586,7 +584,7 @@ template <class T, std::size_t N>
 template <class T, std::size_t N, auto Parse>
 [[nodiscard]] Expected<Ref> construct_kind(PyTypeObject* cls, PyObject* args, PyObject* kwargs,
                                            const std::array<FieldRow<T>, N>& rows) {
-    std::string_view name = spec_of<T>().name;
+    std::string_view name = text_of<T>().name;
     Expected<PyObject*> form = constructor_form(args, kwargs);
     if (!form) {
         return fail(std::move(form.error()));
