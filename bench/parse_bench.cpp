@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,25 +108,15 @@ void BM_hand_parse(benchmark::State& state) {
 }
 BENCHMARK(BM_hand_parse);
 
-// Every version text of the registry lists, when they are at hand.
+// The published version texts kept in the repository, one a line below
+// the line that says where they came from.
 const std::vector<std::string>& registry_versions() {
     static const std::vector<std::string> versions = [] {
         std::vector<std::string> all;
-        for (const char* list : {"npm.tsv", "pypi.tsv"}) {
-            std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/../.library/env/packages/" + list);
-            std::string line;
-            std::getline(in, line);
-            std::size_t column = 0;
-            std::istringstream header(line);
-            for (std::string name; std::getline(header, name, '\t') && name != "version";) ++column;
-            while (std::getline(in, line)) {
-                std::istringstream fields(line);
-                std::string field;
-                for (std::size_t i = 0; i <= column && std::getline(fields, field, '\t'); ++i) {
-                }
-                all.push_back(std::move(field));
-            }
-        }
+        std::ifstream in(TARVO_SOURCE_DIR "/tests/data/registry_versions.txt", std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) all.push_back(std::move(line));
         return all;
     }();
     return versions;
@@ -137,7 +126,7 @@ template <class Parse>
 void run_registry(benchmark::State& state, Parse parse) {
     const auto& versions = registry_versions();
     if (versions.empty()) {
-        state.SkipWithError("no registry lists");
+        state.SkipWithError("no registry versions");
         return;
     }
     std::size_t parsed = 0;

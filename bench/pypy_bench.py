@@ -10,13 +10,11 @@ turns, for a before-and-after column that one machine state measured.
 
 Every case runs in a pypy3 process of its own, pinned to one CPU, and the
 cases take turns, one process each, over several repetitions. In one shared
-process a case inherits the heap that the cases before it left behind: a
-major collection that their garbage made due is billed to whichever case
-happens to be running, and the JIT's state and the heap's size carry over as
-well. That moved the same row by half from one run to the next, and put an
-exact copy of the floor at twice the floor. Alone in a fresh process each case
-pays only for its own garbage; taking turns spreads a change of machine load
-over all cases alike. Within a process the figure is the mean over all its
+process a case would inherit the heap that the cases before it left behind:
+a major collection that their garbage made due would be billed to whichever
+case happened to be running, and the JIT's state and the heap's size would
+carry over as well. Alone in a fresh process each case pays only for its own
+garbage; taking turns spreads a change of machine load over all cases alike. Within a process the figure is the mean over all its
 timed samples, so that the collections an operation causes are paid in full
 (a median of short samples holds a major collection or not, and flips
 between the two). The rows give the median of those means over the
@@ -27,9 +25,9 @@ The floor (bench/floor) is the cheapest extension type there is: it copies its
 str argument's UTF-8 bytes, gives them back as str and compares bytewise; its
 repr is a text as long as tarvo's debug text. The peers are Debian's
 python3-packaging, python3-semver and python3-semantic-version, copied into a
-private folder for the run. Pick a fast, quiet CPU: this machine's cores run
-at two speeds (1, 2 and 4 are the fast ones), and the ratios assume both
-sides of a row ran alike.
+private folder for the run. Pick a quiet CPU with --cpu, and on a machine
+whose cores differ in speed the same one for every run that is compared: the
+ratios assume both sides of a row ran alike.
 """
 
 import argparse

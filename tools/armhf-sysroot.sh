@@ -35,7 +35,8 @@ for deb in ./*.deb; do dpkg -x "$deb" "$root"; done
 cd "$root"
 rm -rf .debs
 
-# Python.h wants pyconfig.h next to it; the armhf package ships its own.
+# The C API headers come from pypy3-dev, the same for every architecture;
+# pypy_decl.h, which declares the interpreter's functions, shows they are there.
 test -f usr/include/pypy3.9/pypy_decl.h
 # Byte-compile the standard library once: every later start under qemu is faster.
 QEMU_LD_PREFIX="$root" qemu-arm-static -L "$root" "$root/usr/bin/pypy3" -m compileall -q \

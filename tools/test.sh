@@ -13,5 +13,5 @@ for preset in native asan fuzz armhf; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
-  ctest --preset "$preset"
+  ctest --preset "$preset" -j"$jobs"
 done

@@ -1,14 +1,12 @@
-// The laws of grammar_laws.hpp over a generated set of texts, and over the
-// versions of real package registries when their lists are at hand.
+// The laws of grammar_laws.hpp over a generated set of texts, and over
+// versions published in real package registries.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "grammar_laws.hpp"
@@ -71,45 +69,23 @@ TEST(GrammarLawsTest, ReportsOfGeneratedTexts) {
     }
 }
 
-// The `version` column of a registry list, each text once.
-std::vector<std::string> registry_versions(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string line;
-    std::getline(in, line);
-    std::size_t column = 0;
-    {
-        std::istringstream header(line);
-        std::string name;
-        while (std::getline(header, name, '\t') && name != "version") ++column;
-    }
-    std::unordered_set<std::string> seen;
-    std::vector<std::string> versions;
-    while (std::getline(in, line)) {
-        std::size_t from = 0;
-        for (std::size_t i = 0; i < column && from != std::string::npos; ++i) {
-            from = line.find('\t', from);
-            if (from != std::string::npos) ++from;
-        }
-        if (from == std::string::npos) continue;
-        std::string version = line.substr(from, line.find('\t', from) - from);
-        if (seen.insert(version).second) versions.push_back(std::move(version));
-    }
-    return versions;
-}
+// The published version texts kept in the repository, one a line below
+// the line that says where they came from.
+const char* const registry_versions_path = TARVO_SOURCE_DIR "/tests/data/registry_versions.txt";
 
 TEST(GrammarLawsTest, RegistryVersions) {
-    const std::string dir = std::string(TARVO_SOURCE_DIR) + "/../.library/env/packages/";
+    std::ifstream in(registry_versions_path, std::ios::binary);
+    ASSERT_TRUE(in) << "cannot read " << registry_versions_path;
+    std::string text;
+    std::getline(in, text);
     std::size_t checked = 0;
-    for (const char* list : {"npm.tsv", "pypi.tsv"}) {
-        for (const std::string& text : registry_versions(dir + list)) {
-            std::string broken = broken_law(text);
-            if (broken.empty()) broken = broken_report(text);
-            ASSERT_TRUE(broken.empty()) << list << " version \"" << text << "\": " << broken;
-            ++checked;
-        }
+    while (std::getline(in, text)) {
+        std::string broken = broken_law(text);
+        if (broken.empty()) broken = broken_report(text);
+        ASSERT_TRUE(broken.empty()) << "version \"" << text << "\": " << broken;
+        ++checked;
     }
-    if (checked == 0) GTEST_SKIP() << "no registry lists in " << dir;
+    EXPECT_GT(checked, 0U) << "no versions in " << registry_versions_path;
 }
 
 }  // namespace

@@ -225,10 +225,14 @@ TEST(GrammarTest, Version) {
     });
 }
 
+// An entry's report names its own source at the failure's line and column,
+// and labels the failure with the error's message; the layout around them
+// belongs to the report tests.
 struct ReportCase {
     std::string_view source_id;
     std::string_view text;
-    std::string_view report;
+    std::string_view position;
+    std::string_view message;
 };
 
 template <class T>
@@ -247,50 +251,20 @@ std::string report_of(std::string_view source_id, std::string_view text) {
 TEST(GrammarTest, Reports) {
     if (report_colour_enabled()) GTEST_SKIP() << "reports are coloured in this environment";
     const ReportCase cases[] = {
-        {semver_source_id, "1.2",
-         "Error: \n"
-         "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]\n"
-         "   │\n"
-         " 1 │ 1.2\n"
-         "   │    │ \n"
-         "   │    ╰─ found end of input expected digit, or '.'\n"
-         "───╯\n"},
-        {dot_separated_source_id, "1..2",
-         "Error: \n"
-         "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:3 ]\n"
-         "   │\n"
-         " 1 │ 1..2\n"
-         "   │   ┬  \n"
-         "   │   ╰── found '.' expected alphanumeric or '-'\n"
-         "───╯\n"},
-        {other_source_id, "é!",
-         "Error: \n"
-         "   ╭─[ tarvo::package::version::other::Other:1:2 ]\n"
-         "   │\n"
-         " 1 │ é!\n"
-         "   │  ┬  \n"
-         "   │  ╰── found '!' expected identifier, or end of input\n"
-         "───╯\n"},
-        {version_source_id, "1.2.3.",
-         "Error: \n"
-         "   ╭─[ tarvo::package::version::Version:1:7 ]\n"
-         "   │\n"
-         " 1 │ 1.2.3.\n"
-         "   │       │ \n"
-         "   │       ╰─ found end of input expected alphanumeric or '-'\n"
-         "───╯\n"},
-        // The number's label spans all its digits.
-        {semver_source_id, "v4294967296.0.0",
-         "Error: \n"
-         "   ╭─[ tarvo::package::version::semver::SemVer:1:2 ]\n"
-         "   │\n"
-         " 1 │ v4294967296.0.0\n"
-         "   │  ─────┬────  \n"
-         "   │       ╰────── found '4294967296' expected integer up to 4294967295\n"
-         "───╯\n"},
+        {semver_source_id, "1.2", "1:4", "found end of input expected digit, or '.'"},
+        {dot_separated_source_id, "1..2", "1:3", "found '.' expected alphanumeric or '-'"},
+        {other_source_id, "é!", "1:2", "found '!' expected identifier, or end of input"},
+        {version_source_id, "1.2.3.", "1:7", "found end of input expected alphanumeric or '-'"},
+        {semver_source_id, "v4294967296.0.0", "1:2", "found '4294967296' expected integer up to 4294967295"},
     };
     for (const ReportCase& c : cases) {
-        EXPECT_EQ(report_of(c.source_id, c.text), c.report) << c.source_id << " \"" << c.text << '"';
+        const std::string report = report_of(c.source_id, c.text);
+        std::string location = "   ╭─[ ";
+        location.append(c.source_id).append(":").append(c.position).append(" ]\n");
+        std::string label = " ";
+        label.append(c.message).append("\n");
+        EXPECT_NE(report.find(location), std::string::npos) << c.source_id << " \"" << c.text << "\":\n" << report;
+        EXPECT_NE(report.find(label), std::string::npos) << c.source_id << " \"" << c.text << "\":\n" << report;
     }
 }
 

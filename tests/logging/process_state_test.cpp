@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "descriptor_fixtures.hpp"
 #include "logging/colour.hpp"
@@ -20,6 +23,7 @@
 
 using namespace tarvo::logging;
 using tarvo::logging::testing::FakeDescriptor;
+using tarvo::logging::testing::Pipe;
 
 namespace {
 
@@ -110,15 +114,59 @@ TEST(StdoutWriterTest, TextsFromManyThreadsNeverInterleave) {
     EXPECT_EQ(seen, std::vector<int>(thread_count, texts_per_thread));
 }
 
-TEST(StdoutWriterTest, OneWriterForTheProcess) { EXPECT_EQ(&stdout_writer(), &stdout_writer()); }
+// Points descriptor 1 at a pipe for as long as it lives.
+class StdoutToPipe {
+public:
+    explicit StdoutToPipe(const Pipe& pipe) {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        redirected_ = saved_ >= 0 && ::dup2(pipe.write_end(), STDOUT_FILENO) == STDOUT_FILENO;
+    }
+    StdoutToPipe(const StdoutToPipe&) = delete;
+    StdoutToPipe& operator=(const StdoutToPipe&) = delete;
+    ~StdoutToPipe() { restore(); }
+
+    [[nodiscard]] bool redirected() const noexcept { return redirected_; }
+    void restore() noexcept {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDOUT_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+
+private:
+    int saved_ = -1;
+    bool redirected_ = false;
+};
+
+TEST(StdoutWriterTest, ProcessWriterAndDefaultDestinationWriteToDescriptorOne) {
+    Pipe pipe;
+    Record record;
+    record.level = Level::warn;
+    record.target = "app";
+    record.fields = {{"message", std::string("to the default destination")}};
+    StdoutToPipe redirect(pipe);
+    ASSERT_TRUE(redirect.redirected());
+    const auto failure = stdout_writer().write("through the process writer\n");
+    LogOutput(false).write(record);
+    redirect.restore();
+
+    EXPECT_FALSE(failure);
+    const std::string out = pipe.read_available();
+    EXPECT_EQ(out.rfind("through the process writer\n", 0), 0U) << out;
+    EXPECT_NE(out.find(" WARN app: to the default destination\n"), std::string::npos) << out;
+}
 
 // The slot is the process's own, so this is the only test that touches it.
 TEST(DefaultSlotTest, ClaimedOnceAcrossThreads) {
     EXPECT_EQ(default_output(), nullptr);
     emit(Record{});  // nowhere to go: dropped
 
-    FakeDescriptor descriptor;
-    StdoutWriter writer(&FakeDescriptor::write, &descriptor);
+    // The slot keeps what it is given for the rest of the process, so the
+    // outputs' writer and its descriptor must live as long.
+    static FakeDescriptor& descriptor = *new FakeDescriptor;
+    static StdoutWriter& writer = *new StdoutWriter(&FakeDescriptor::write, &descriptor);
     constexpr int thread_count = 8;
     std::vector<std::unique_ptr<LogOutput>> outputs;
     std::vector<const LogOutput*> candidates;

@@ -1,4 +1,5 @@
-"""What the Python tests share: the module, its classes and table helpers."""
+"""What the Python tests share: the module, its classes, table helpers and
+the contract that every value class keeps."""
 
 import os
 import platform
@@ -110,3 +111,83 @@ def check_table(case, rows):
                 case.assertEqual(got[1], expected[1])
             else:
                 case.assertEqual(got, expected)
+
+
+def texts(value):
+    return (str(value), repr(value))
+
+
+# Per value class: a text its parse takes, a whole keyword form that makes a
+# different value, and what the empty keyword form raises.
+CONTRACTS = {
+    SemVer: ("1.2.3", {"major": 4, "minor": 5, "patch": 6, "rc": ["r"], "meta": ["m"]},
+             (TypeError, "Missing required keyword argument 'major'")),
+    DotSeparated: ("1.2", {"parts": ["a", "b"]}, (ValueError, "invalid input to argument 'parts'")),
+    Other: ("abc", {"value": "x"}, (ValueError, "invalid input to argument 'value'")),
+}
+
+
+def constructor_rows(cls):
+    """The constructor cases that read alike for every value class."""
+    text, keywords, empty_keywords = CONTRACTS[cls]
+    name = cls.__name__
+    both = (TypeError, "Constructor expects *args or **kwargs, but not both")
+
+    def cannot(type_name):
+        return (TypeError, "Cannot construct %s from type '%s'" % (name, type_name))
+
+    return [
+        ("both forms", lambda: cls(text, **keywords), both),
+        ("both forms, empty dict", lambda: cls(text, **{}), both),
+        ("empty dict", lambda: cls(**{}), empty_keywords),
+        ("unknown key", lambda: cls(**keywords, build=4),
+         (ValueError, "'build' is an invalid keyword argument for %s()" % name)),
+        ("first unknown key", lambda: cls(zeta=0, **keywords, alpha=4),
+         (ValueError, "'zeta' is an invalid keyword argument for %s()" % name)),
+        ("key without UTF-8 form", lambda: cls(**keywords, **{"\ud800": 1}), SURROGATE_ERROR),
+        ("none", lambda: cls(), (ValueError, "%s() requires arguments" % name)),
+        ("two", lambda: cls(text, text), (TypeError, "%s() takes 1 positional argument but 2 were given" % name)),
+        ("int", lambda: cls(5), cannot("int")),
+        ("None", lambda: cls(None), cannot("NoneType")),
+        ("bytes", lambda: cls(text.encode()), cannot("bytes")),
+        ("plain name, not qualified", lambda: cls(local_instance()), cannot("Local")),
+        # (A `__name__` that is no str cannot be tried on PyPy: the
+        # interpreter itself fails on such a class first.)
+        ("type name raises", lambda: cls(NameRaises()), (LookupError, "no name")),
+        ("surrogate", lambda: cls("\ud800"), SURROGATE_ERROR),
+    ]
+
+
+class SharedContract:
+    """Mixed into a unittest.TestCase whose `cls` is one of CONTRACTS."""
+
+    cls = None
+
+    def test_shared_constructor_cases(self):
+        check_table(self, constructor_rows(self.cls))
+
+    def test_subclass_is_constructed_as_itself(self):
+        text, keywords, _ = CONTRACTS[self.cls]
+
+        class Sub(self.cls):
+            pass
+
+        made = Sub(text)
+        self.assertIs(type(made), Sub)
+        self.assertIs(type(Sub(made)), Sub)
+        self.assertEqual(texts(Sub(made)), texts(self.cls(text)))
+        self.assertEqual(texts(self.cls(made)), texts(self.cls(text)))
+        from_keywords = Sub(**keywords)
+        self.assertIs(type(from_keywords), Sub)
+        self.assertEqual(texts(from_keywords), texts(self.cls(**keywords)))
+        for name, value in keywords.items():
+            setattr(made, name, value)
+        self.assertEqual(texts(made), texts(self.cls(**keywords)))
+
+    def test_delete_is_refused(self):
+        text, keywords, _ = CONTRACTS[self.cls]
+        target = self.cls(text)
+        for name in keywords:
+            with self.subTest(name):
+                self.assertEqual(outcome(lambda: delattr(target, name)), (AttributeError, "can't delete attribute"))
+                self.assertEqual(texts(target), texts(self.cls(text)))

@@ -3,15 +3,14 @@ import unittest
 from tarvo_testing import (
     SURROGATE_ERROR,
     DotSeparated,
-    NameRaises,
     Other,
     SemVer,
+    SharedContract,
     Text,
     Version,
     check_table,
-    local_instance,
-    outcome,
     setter_outcome,
+    texts,
 )
 
 REPORTS = {
@@ -58,10 +57,6 @@ def parts_and_text(value):
     return (value.parts, str(value))
 
 
-def texts(value):
-    return (str(value), repr(value))
-
-
 def after_set(target, parts):
     target.parts = parts
     return target
@@ -72,11 +67,6 @@ class ConstructorTest(unittest.TestCase):
         check_table(
             self,
             [
-                ("both forms", lambda: DotSeparated("1.2", parts=["a"]),
-                 (TypeError, "Constructor expects *args or **kwargs, but not both")),
-                ("both forms, empty dict", lambda: DotSeparated("1.2", **{}),
-                 (TypeError, "Constructor expects *args or **kwargs, but not both")),
-                ("empty dict", lambda: DotSeparated(**{}), (ValueError, "invalid input to argument 'parts'")),
                 ("other key only", lambda: DotSeparated(part=["a"]),
                  (ValueError, "invalid input to argument 'parts'")),
                 ("case-sensitive", lambda: DotSeparated(Parts=["a"]),
@@ -91,11 +81,6 @@ class ConstructorTest(unittest.TestCase):
                 ("surrogate item", lambda: DotSeparated(parts=["a", "\ud800"]), SURROGATE_ERROR),
                 ("bad value before unknown key", lambda: DotSeparated(parts="a", x=1),
                  (TypeError, "Can't extract `str` to `Vec`")),
-                ("unknown key", lambda: DotSeparated(parts=["a"], x=1),
-                 (ValueError, "'x' is an invalid keyword argument for DotSeparated()")),
-                ("first unknown key", lambda: DotSeparated(zeta=0, parts=["a"], alpha=1),
-                 (ValueError, "'zeta' is an invalid keyword argument for DotSeparated()")),
-                ("key without UTF-8 form", lambda: DotSeparated(parts=["a"], **{"\ud800": 1}), SURROGATE_ERROR),
                 ("list", lambda: parts_and_text(DotSeparated(parts=["a", "b"])), ("ok", (["a", "b"], "a.b"))),
                 ("tuple", lambda: parts_and_text(DotSeparated(parts=("a", "b"))), ("ok", (["a", "b"], "a.b"))),
                 ("empty", lambda: parts_and_text(DotSeparated(parts=[])), ("ok", ([], ""))),
@@ -110,9 +95,6 @@ class ConstructorTest(unittest.TestCase):
         check_table(
             self,
             [
-                ("none", lambda: DotSeparated(), (ValueError, "DotSeparated() requires arguments")),
-                ("two", lambda: DotSeparated("1", "2"),
-                 (TypeError, "DotSeparated() takes 1 positional argument but 2 were given")),
                 ("text", lambda: parts_and_text(DotSeparated("1.2.3")), ("ok", (["1", "2", "3"], "1.2.3"))),
                 ("parts with hyphens", lambda: DotSeparated("a-b.C-9").parts, ("ok", ["a-b", "C-9"])),
                 ("empty text", lambda: parts_and_text(DotSeparated("")), ("ok", ([], ""))),
@@ -121,7 +103,6 @@ class ConstructorTest(unittest.TestCase):
                 ("underscore", lambda: DotSeparated("a_b"), (RuntimeError, REPORTS["a_b"])),
                 ("dot alone", lambda: DotSeparated("."), (RuntimeError, REPORTS["."])),
                 ("trailing dot", lambda: DotSeparated("1."), (RuntimeError, REPORTS["1."])),
-                ("surrogate", lambda: DotSeparated("\ud800"), SURROGATE_ERROR),
                 ("copy", lambda: DotSeparated(DotSeparated("1.2")).parts, ("ok", ["1", "2"])),
                 ("from a Version", lambda: DotSeparated(Version("1.2")).parts, ("ok", ["1", "2"])),
                 ("from an empty Version", lambda: DotSeparated(Version("")).parts, ("ok", [])),
@@ -130,19 +111,12 @@ class ConstructorTest(unittest.TestCase):
                   "Expected DotSeparated; found Version::SemVer { major: 1, minor: 2, patch: 3, rc: None, meta: None }")),
                 ("from an identifier Version", lambda: DotSeparated(Version("my_tag")),
                  (TypeError, 'Expected DotSeparated; found Version::Other { value: "my_tag" }')),
-                ("int", lambda: DotSeparated(1), (TypeError, "Cannot construct DotSeparated from type 'int'")),
-                ("None", lambda: DotSeparated(None),
-                 (TypeError, "Cannot construct DotSeparated from type 'NoneType'")),
-                ("bytes", lambda: DotSeparated(b"1.2"), (TypeError, "Cannot construct DotSeparated from type 'bytes'")),
                 ("list", lambda: DotSeparated(["1", "2"]),
                  (TypeError, "Cannot construct DotSeparated from type 'list'")),
                 ("SemVer", lambda: DotSeparated(SemVer("1.2.3")),
                  (TypeError, "Cannot construct DotSeparated from type 'SemVer'")),
                 ("Other", lambda: DotSeparated(Other("x")),
                  (TypeError, "Cannot construct DotSeparated from type 'Other'")),
-                ("plain name, not qualified", lambda: DotSeparated(local_instance()),
-                 (TypeError, "Cannot construct DotSeparated from type 'Local'")),
-                ("type name raises", lambda: DotSeparated(NameRaises()), (LookupError, "no name")),
             ],
         )
 
@@ -157,17 +131,6 @@ class ConstructorTest(unittest.TestCase):
         self.assertEqual(copy.parts, ["c"])
         self.assertEqual(repr(held), 'Version::DotSeparated { parts: ["x", "y"] }')
         self.assertEqual(DotSeparated(copy), copy)
-
-    def test_subclass_is_constructed_as_itself(self):
-        class Sub(DotSeparated):
-            pass
-
-        made = Sub("1.2")
-        self.assertIs(type(made), Sub)
-        self.assertIs(type(Sub(parts=["a"])), Sub)
-        self.assertEqual(DotSeparated(made).parts, ["1", "2"])
-        made.parts = ["z"]
-        self.assertEqual(str(made), "z")
 
 
 class PropertyTest(unittest.TestCase):
@@ -195,11 +158,6 @@ class PropertyTest(unittest.TestCase):
         for value, expected in rows:
             with self.subTest(value=value):
                 self.assertEqual(setter_outcome(self, DotSeparated("1.2.3"), "parts", value), expected)
-
-    def test_delete_is_refused(self):
-        target = DotSeparated("1.2")
-        self.assertEqual(outcome(lambda: delattr(target, "parts")), (AttributeError, "can't delete attribute"))
-        self.assertEqual(target.parts, ["1", "2"])
 
     def test_getter_returns_a_fresh_list(self):
         target = DotSeparated("a.b")
@@ -230,6 +188,9 @@ class TextTest(unittest.TestCase):
                  ("ok", ("x.y.", 'DotSeparated { parts: ["x.y", ""] }'))),
             ],
         )
+
+class SharedContractTest(SharedContract, unittest.TestCase):
+    cls = DotSeparated
 
 
 if __name__ == "__main__":

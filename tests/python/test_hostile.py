@@ -219,8 +219,11 @@ class HostileCallerTest(unittest.TestCase):
                 self.assertEqual(output.splitlines(), lines)
 
     def test_first_failures_in_many_threads_do_not_freeze(self):
-        # The freeze needed an unlucky switch in the first parse failure of
-        # the process: try it in several fresh processes.
+        # The first parse failures of a process take its once-only decisions
+        # (report colour, stack capture) while eight threads switch at every
+        # chance; a decision that waited on a lock held across a thread switch
+        # would hang. Only the first failures race, so each try is a fresh
+        # process.
         children = [start(FREEZE) for _ in range(scaled(10, 4))]
         for round_number, child in enumerate(children):
             with self.subTest(round=round_number):

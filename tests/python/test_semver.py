@@ -1,8 +1,8 @@
 import unittest
 
 from tarvo_testing import (
-    NameRaises,
     SemVer,
+    SharedContract,
     Text,
     Version,
     check_table,
@@ -14,15 +14,13 @@ from tarvo_testing import (
 
 OWN_OVERFLOW = "out of range integral type conversion attempted"
 
-SEMVER_1_2_REPORT = (
-    "Error: \n"
-    "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]\n"
-    "   │\n"
-    " 1 │ 1.2\n"
-    "   │    │ \n"
-    "   │    ╰─ found end of input expected digit, or '.'\n"
-    "───╯\n"
-)
+
+def report_lines(call):
+    """The type raised, and the report's location and label lines: the
+    layout around them is the report tests' to hold."""
+    kind, text = outcome(call)
+    lines = text.split("\n")
+    return (kind, lines[1], lines[5]) if len(lines) > 5 else (kind, text)
 
 
 def fields(value):
@@ -34,11 +32,6 @@ class ConstructorTest(unittest.TestCase):
         check_table(
             self,
             [
-                ("both forms", lambda: SemVer("1.2.3", major=1),
-                 (TypeError, "Constructor expects *args or **kwargs, but not both")),
-                ("both forms, empty dict", lambda: SemVer("1.2.3", **{}),
-                 (TypeError, "Constructor expects *args or **kwargs, but not both")),
-                ("empty dict", lambda: SemVer(**{}), (TypeError, "Missing required keyword argument 'major'")),
                 ("no major", lambda: SemVer(minor="x", patch=3),
                  (TypeError, "Missing required keyword argument 'major'")),
                 ("no minor", lambda: SemVer(major=1, patch=3),
@@ -58,10 +51,6 @@ class ConstructorTest(unittest.TestCase):
                  (TypeError, "'set' object cannot be converted to 'Sequence'")),
                 ("meta int item", lambda: SemVer(major=1, minor=2, patch=3, meta=["a", 1]),
                  (TypeError, "'int' object cannot be converted to 'PyString'")),
-                ("unknown key", lambda: SemVer(major=1, minor=2, patch=3, build=4),
-                 (ValueError, "'build' is an invalid keyword argument for SemVer()")),
-                ("first unknown key", lambda: SemVer(zeta=0, major=1, minor=2, patch=3, alpha=4),
-                 (ValueError, "'zeta' is an invalid keyword argument for SemVer()")),
                 ("bad value before unknown key", lambda: SemVer(major="1", minor=2, patch=3, build=4),
                  (TypeError, index_error_text("1"))),
                 ("numbers", lambda: fields(SemVer(major=1, minor=2, patch=3)), ("ok", (1, 2, 3, None, None))),
@@ -86,33 +75,25 @@ class ConstructorTest(unittest.TestCase):
         check_table(
             self,
             [
-                ("none", lambda: SemVer(), (ValueError, "SemVer() requires arguments")),
-                ("two", lambda: SemVer("1.2.3", "1.2.4"),
-                 (TypeError, "SemVer() takes 1 positional argument but 2 were given")),
                 ("three", lambda: SemVer(1, 2, 3), (TypeError, "SemVer() takes 1 positional argument but 3 were given")),
                 ("text", lambda: fields(SemVer("1.2.3")), ("ok", (1, 2, 3, None, None))),
                 ("full text", lambda: fields(SemVer("1.2.3-rc.1+build.5")),
                  ("ok", (1, 2, 3, ["rc", "1"], ["build", "5"]))),
                 ("str subclass", lambda: str(SemVer(Text("4.5.6"))), ("ok", "4.5.6")),
-                ("report", lambda: SemVer("1.2"), (RuntimeError, SEMVER_1_2_REPORT)),
-                ("surrogate", lambda: SemVer("\ud800"),
-                 (UnicodeEncodeError,
-                  "'utf-8' codec can't encode character '\\ud800' in position 0: surrogates not allowed")),
                 ("from a Version", lambda: repr(SemVer(Version("1.2.3-rc.1"))),
                  ("ok", 'SemVer { major: 1, minor: 2, patch: 3, rc: Some(["rc", "1"]), meta: None }')),
                 ("from a dot-separated Version", lambda: SemVer(Version("1.2")),
                  (TypeError, 'Expected SemVer; found Version::DotSeparated { parts: ["1", "2"] }')),
                 ("from an identifier Version", lambda: SemVer(Version("my_tag")),
                  (TypeError, 'Expected SemVer; found Version::Other { value: "my_tag" }')),
-                ("bytes", lambda: SemVer(b"1.2.3"), (TypeError, "Cannot construct SemVer from type 'bytes'")),
-                ("int", lambda: SemVer(5), (TypeError, "Cannot construct SemVer from type 'int'")),
-                ("None", lambda: SemVer(None), (TypeError, "Cannot construct SemVer from type 'NoneType'")),
-                ("plain name, not qualified", lambda: SemVer(local_instance()),
-                 (TypeError, "Cannot construct SemVer from type 'Local'")),
-                # (A `__name__` that is no str cannot be tried on PyPy: the
-                # interpreter itself fails on such a class first.)
-                ("type name raises", lambda: SemVer(NameRaises()), (LookupError, "no name")),
             ],
+        )
+
+    def test_failed_parse_raises_its_report(self):
+        self.assertEqual(
+            report_lines(lambda: SemVer("1.2")),
+            (RuntimeError, "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
+             "   │    ╰─ found end of input expected digit, or '.'"),
         )
 
     def test_copies_are_independent(self):
@@ -124,15 +105,6 @@ class ConstructorTest(unittest.TestCase):
         self.assertEqual(str(first), "1.2.3-rc.1+b")
         self.assertEqual(str(second), "1.2.3-x+b")
         self.assertEqual(str(from_version), "9.2.3-rc.1+b")
-
-    def test_subclass_is_constructed_as_itself(self):
-        class Sub(SemVer):
-            pass
-
-        made = Sub("1.2.3")
-        self.assertIs(type(made), Sub)
-        self.assertEqual(fields(Sub(made)), (1, 2, 3, None, None))
-        self.assertIs(type(Sub(major=1, minor=2, patch=3)), Sub)
 
 
 class PropertyTest(unittest.TestCase):
@@ -211,27 +183,12 @@ class PropertyTest(unittest.TestCase):
         self.assertEqual(outcome(lambda: setattr(target, "rc", IterRaises())), (KeyError, "'iter'"))
         self.assertEqual(str(target), "1.2.3-p0.p1+p0.p1")
 
-    def test_delete_is_refused(self):
-        target = SemVer("1.2.3")
-        for name in ("major", "minor", "patch", "rc", "meta"):
-            with self.subTest(name):
-                self.assertEqual(outcome(lambda: delattr(target, name)), (AttributeError, "can't delete attribute"))
-
     def test_getters_return_fresh_lists(self):
         target = SemVer("1.2.3-a.b")
         first = target.rc
         first.append("c")
         self.assertIsNot(target.rc, first)
         self.assertEqual(target.rc, ["a", "b"])
-
-    def test_setters_on_a_subclass(self):
-        class Sub(SemVer):
-            pass
-
-        target = Sub("1.2.3")
-        target.major = 7
-        target.meta = ["m"]
-        self.assertEqual(str(target), "7.2.3+m")
 
     def test_meta_part_with_a_dot_reads_back_as_two(self):
         target = SemVer("1.2.3")
@@ -255,6 +212,9 @@ class TextTest(unittest.TestCase):
                  ("ok", "1.2.3-+")),
             ],
         )
+
+class SharedContractTest(SharedContract, unittest.TestCase):
+    cls = SemVer
 
 
 if __name__ == "__main__":
