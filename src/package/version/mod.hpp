@@ -27,6 +27,53 @@ struct Version {
 [[nodiscard]] bool equal_version(const Version& a, const Version& b) noexcept;
 [[nodiscard]] int compare_version(const Version& a, const Version& b) noexcept;
 
+// The functions of each value type under one set of names, for code written
+// once for all of them: Version's own dispatch and the binding's slots.
+template <class T>
+struct ValueTraits;
+
+// The kinds with no clone function of their own are copied as they are.
+template <class T>
+[[nodiscard]] T copy_of(const T& value) {
+    return value;
+}
+
+template <>
+struct ValueTraits<SemVer> {
+    static constexpr auto display = &display_semver;
+    static constexpr auto debug = &debug_semver;
+    static constexpr auto copy = &clone_semver;
+    static constexpr auto equal = &equal_semver;
+    static constexpr auto compare = &compare_semver;
+};
+
+template <>
+struct ValueTraits<DotSeparated> {
+    static constexpr auto display = &display_dot_separated;
+    static constexpr auto debug = &debug_dot_separated;
+    static constexpr auto copy = &copy_of<DotSeparated>;
+    static constexpr auto equal = &equal_dot_separated;
+    static constexpr auto compare = &compare_dot_separated;
+};
+
+template <>
+struct ValueTraits<Other> {
+    static constexpr auto display = &display_other;
+    static constexpr auto debug = &debug_other;
+    static constexpr auto copy = &copy_of<Other>;
+    static constexpr auto equal = &equal_other;
+    static constexpr auto compare = &compare_other;
+};
+
+template <>
+struct ValueTraits<Version> {
+    static constexpr auto display = &display_version;
+    static constexpr auto debug = &debug_version;
+    static constexpr auto copy = &clone_version;
+    static constexpr auto equal = &equal_version;
+    static constexpr auto compare = &compare_version;
+};
+
 // Tries SemVer, then a dot-separated list, then an identifier, each from the
 // start and each to the end of the text; the first that matches decides.
 [[nodiscard]] Result<Version, ParseError> parse_version(std::string_view text);
