@@ -32,6 +32,15 @@ struct Version {
 template <class T>
 struct ValueTraits;
 
+template <auto Display, auto Debug, auto Copy, auto Equal, auto Compare>
+struct KindFunctions {
+    static constexpr auto display = Display;
+    static constexpr auto debug = Debug;
+    static constexpr auto copy = Copy;
+    static constexpr auto equal = Equal;
+    static constexpr auto compare = Compare;
+};
+
 // The kinds with no clone function of their own are copied as they are.
 template <class T>
 [[nodiscard]] T copy_of(const T& value) {
@@ -39,40 +48,17 @@ template <class T>
 }
 
 template <>
-struct ValueTraits<SemVer> {
-    static constexpr auto display = &display_semver;
-    static constexpr auto debug = &debug_semver;
-    static constexpr auto copy = &clone_semver;
-    static constexpr auto equal = &equal_semver;
-    static constexpr auto compare = &compare_semver;
-};
-
+struct ValueTraits<SemVer>
+    : KindFunctions<&display_semver, &debug_semver, &clone_semver, &equal_semver, &compare_semver> {};
 template <>
-struct ValueTraits<DotSeparated> {
-    static constexpr auto display = &display_dot_separated;
-    static constexpr auto debug = &debug_dot_separated;
-    static constexpr auto copy = &copy_of<DotSeparated>;
-    static constexpr auto equal = &equal_dot_separated;
-    static constexpr auto compare = &compare_dot_separated;
-};
-
+struct ValueTraits<DotSeparated> : KindFunctions<&display_dot_separated, &debug_dot_separated, &copy_of<DotSeparated>,
+                                                 &equal_dot_separated, &compare_dot_separated> {};
 template <>
-struct ValueTraits<Other> {
-    static constexpr auto display = &display_other;
-    static constexpr auto debug = &debug_other;
-    static constexpr auto copy = &copy_of<Other>;
-    static constexpr auto equal = &equal_other;
-    static constexpr auto compare = &compare_other;
-};
-
+struct ValueTraits<Other>
+    : KindFunctions<&display_other, &debug_other, &copy_of<Other>, &equal_other, &compare_other> {};
 template <>
-struct ValueTraits<Version> {
-    static constexpr auto display = &display_version;
-    static constexpr auto debug = &debug_version;
-    static constexpr auto copy = &clone_version;
-    static constexpr auto equal = &equal_version;
-    static constexpr auto compare = &compare_version;
-};
+struct ValueTraits<Version>
+    : KindFunctions<&display_version, &debug_version, &clone_version, &equal_version, &compare_version> {};
 
 // Tries SemVer, then a dot-separated list, then an identifier, each from the
 // start and each to the end of the text; the first that matches decides.
