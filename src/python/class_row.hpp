@@ -12,7 +12,7 @@ namespace tarvo::python {
 
 template <class T, Construct Body>
 [[nodiscard]] constexpr ClassSpec class_row(PyGetSetDef* properties) {
-    return {text_of<T>(),
+    return {ClassOf<T>::text,
             static_cast<int>(sizeof(WrapperObject<T>)),
             &new_slot<T, Body>,
             &text_slot<T, true>,

@@ -32,8 +32,8 @@ PyObject* init_tracing(PyObject* /*module*/, PyObject* /*no_argument*/) noexcept
 
 constexpr FunctionRow init_tracing_row{messages::init_tracing_name, messages::init_tracing_doc, METH_NOARGS};
 
-constexpr std::array<records::Description, 1> init_tracing_records = {
-    records::module_function(3, init_tracing_row, {}, "typing.Any"),
+constexpr std::array init_tracing_records = {
+    records::module_function(records::first_number::init_tracing, init_tracing_row, {}, "typing.Any"),
 };
 
 }  // namespace
@@ -45,6 +45,6 @@ PyMethodDef init_tracing_definition = {
     init_tracing_row.doc,
 };
 
-TARVO_RECORD(init_tracing_records, 3);
+TARVO_RECORDS(init_tracing_records);
 
 }  // namespace tarvo::python

@@ -35,9 +35,9 @@ PyModuleDef module_definition = {
 // The module itself; its members are linked to nothing, since the body adds
 // them at run time. "Outline" is a class that no member names and that the
 // module does not hold: stub writers get an empty class from it.
-constexpr std::array<records::Description, 2> module_records = {
-    records::module_record(1, messages::module_name),
-    records::class_record(500, "Outline"),
+constexpr std::array module_records = {
+    records::module_record(records::first_number::top_module, messages::module_name),
+    records::class_record(records::first_number::outline, "Outline"),
 };
 
 enum CellState : int { incomplete, running, complete };
@@ -139,17 +139,10 @@ Status populate_module(PyObject* module) {
         return fail(std::move(version.error()));
     }
     PyObject* classes = version->get();
-    if (Status s = add_class(classes, get_version_type(), version_class.text.name); !s) {
-        return s;
-    }
-    if (Status s = add_class(classes, get_semver_type(), semver_class.text.name); !s) {
-        return s;
-    }
-    if (Status s = add_class(classes, get_dot_separated_type(), dot_separated_class.text.name); !s) {
-        return s;
-    }
-    if (Status s = add_class(classes, get_other_type(), other_class.text.name); !s) {
-        return s;
+    for (ClassSpec* spec : Classes::specs) {
+        if (Status s = add_class(classes, get_type(*spec), spec->text.name); !s) {
+            return s;
+        }
     }
     if (Status s = add_submodule(package->get(), version->get()); !s) {
         return s;
@@ -225,8 +218,7 @@ Expected<Ref> init_module() {
 
 }  // namespace
 
-TARVO_RECORD(module_records, 1);
-TARVO_RECORD(module_records, 500);
+TARVO_RECORDS(module_records);
 
 }  // namespace tarvo::python
 

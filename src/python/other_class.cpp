@@ -7,34 +7,22 @@ namespace tarvo::python {
 
 namespace {
 
-constexpr std::array<FieldRow<Other>, 1> other_fields = {
+constexpr auto other_fields = std::to_array<FieldRow<Other>>({
     field<&Other::value, &to_text>("value", "new_value", &invalid_input),
-};
+});
 
-std::array<PyGetSetDef, 2> other_properties = property_table(other_fields);
+auto other_properties = property_table(other_fields);
 
 Expected<Ref> construct_other(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
-    return construct_kind<Other, 1, &package::version::parse_other>(cls, args, kwargs, other_fields);
+    return construct_kind<&package::version::parse_other>(cls, args, kwargs, other_fields);
 }
 
-constexpr auto other_records = records::class_records(400, other_fields);
-static_assert(other_records.size() == 12, "one line below per record");
+constexpr auto other_records = records::class_records(records::first_number::other, other_fields);
 
 }  // namespace
 
-ClassSpec other_class = class_row<Other, &construct_other>(other_properties.data());
+ClassSpec ClassOf<Other>::spec = class_row<Other, &construct_other>(other_properties.data());
 
-TARVO_RECORD(other_records, 400);
-TARVO_RECORD(other_records, 401);
-TARVO_RECORD(other_records, 402);
-TARVO_RECORD(other_records, 403);
-TARVO_RECORD(other_records, 404);
-TARVO_RECORD(other_records, 405);
-TARVO_RECORD(other_records, 406);
-TARVO_RECORD(other_records, 407);
-TARVO_RECORD(other_records, 408);
-TARVO_RECORD(other_records, 409);
-TARVO_RECORD(other_records, 410);
-TARVO_RECORD(other_records, 411);
+TARVO_RECORDS(other_records);
 
 }  // namespace tarvo::python

@@ -244,26 +244,37 @@ struct Record {
 };
 static_assert(sizeof(Record) == 2 * sizeof(void*), "two pointer-sized words");
 
-template <const auto& Table>
-[[nodiscard]] consteval std::size_t index_of(std::uint64_t number) {
-    for (std::size_t index = 0; index < Table.size(); ++index) {
-        if (Table[index].number == number) {
-            return index;
-        }
-    }
-    throw "the table holds no description with this number";
+template <const auto& Table, std::size_t... Index>
+[[nodiscard]] consteval std::array<Record, sizeof...(Index)> records_of(std::index_sequence<Index...> /*all*/) {
+    return {Record{text<Table, Index>.data(), text<Table, Index>.size()}...};
 }
 
-template <const auto& Table, std::uint64_t Number>
-[[nodiscard]] consteval Record record() {
-    constexpr std::size_t index = index_of<Table>(Number);
-    return {text<Table, index>.data(), text<Table, index>.size()};
+// The exported symbol of the record at `Index` of the file's `tarvo_records`:
+// the prefix, the format version 0 and the description's number make its
+// name. C++ cannot make a name from a number, so the assembler gives that
+// element the name, from constants only: an address operand is refused in
+// position-independent code on armhf. A number used twice fails the build.
+template <const auto& Table, std::size_t Index>
+[[gnu::used, gnu::noinline]] void export_record() noexcept {
+    asm(".globl TARVO_RECORD_0_%c0\n\t"
+        ".type TARVO_RECORD_0_%c0, %%object\n\t"
+        ".size TARVO_RECORD_0_%c0, %c1\n\t"
+        ".set TARVO_RECORD_0_%c0, tarvo_records + %c2"
+        :
+        : "i"(Table[Index].number), "i"(sizeof(Record)), "i"(Index * sizeof(Record)));
+}
+
+template <const auto& Table, std::size_t... Index>
+[[nodiscard]] consteval auto exports_of(std::index_sequence<Index...> /*all*/) {
+    return std::array{&export_record<Table, Index>...};
 }
 
 }  // namespace tarvo::python::records
 
-// The exported record of the description numbered `number` in `table`: the
-// prefix, the format version 0 and the number make the symbol's name.
-#define TARVO_RECORD(table, number)                                                            \
-    extern "C" [[gnu::visibility("default")]] constinit const ::tarvo::python::records::Record \
-        TARVO_RECORD_0_##number = ::tarvo::python::records::record<table, number>()
+// Every description of `table` as an exported record, so none can be left
+// out. One table per file: the records are the file's `tarvo_records`.
+#define TARVO_RECORDS(table)                                                                                   \
+    [[gnu::used]] constinit const auto tarvo_records asm("tarvo_records") =                                   \
+        ::tarvo::python::records::records_of<table>(std::make_index_sequence<table.size()>());                \
+    [[gnu::used]] constexpr auto tarvo_record_exports =                                                       \
+        ::tarvo::python::records::exports_of<table>(std::make_index_sequence<table.size()>())

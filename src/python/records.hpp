@@ -13,12 +13,24 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "python/class_text.hpp"
+#include "python/classes.hpp"
 #include "python/functions.hpp"
 #include "python/record_text.hpp"
 #include "python/wrapper.hpp"
 
 namespace tarvo::python::records {
+
+// Where each table's numbers start, and so its symbols' names.
+namespace first_number {
+inline constexpr std::uint64_t top_module = 1;
+inline constexpr std::uint64_t test_function = 2;
+inline constexpr std::uint64_t init_tracing = 3;
+inline constexpr std::uint64_t version = 100;
+inline constexpr std::uint64_t semver = 200;
+inline constexpr std::uint64_t dot_separated = 300;
+inline constexpr std::uint64_t other = 400;
+inline constexpr std::uint64_t outline = 500;
+}  // namespace first_number
 
 // The first line of a doc text, "name(a, *b, **c)", which the interpreter
 // shows as the text signature.
@@ -69,7 +81,7 @@ inline constexpr std::size_t records_per_class = 4 + comparison_methods.size();
 template <class T, std::size_t Fields>
 [[nodiscard]] consteval std::array<Description, records_per_class + 2 * Fields> class_records(
     std::uint64_t number, const std::array<FieldRow<T>, Fields>& fields) {
-    const ClassText& text = text_of<T>();
+    const ClassText& text = ClassOf<T>::text;
     const Signature signature = signature_of(text.doc);
     if (signature.name != text.name) {
         throw "the doc text names another class";

@@ -132,8 +132,9 @@ constexpr FunctionRow test_function_row{messages::test_function_name, messages::
                                         METH_FASTCALL | METH_KEYWORDS};
 
 // The argument is taken as a Version; its keyword is the documented name.
-constexpr std::array<records::Description, 1> test_function_records = {
-    records::module_function(2, test_function_row, {text_of<Version>().name}, "None"),
+constexpr std::array test_function_records = {
+    records::module_function(records::first_number::test_function, test_function_row, {ClassOf<Version>::text.name},
+                             "None"),
 };
 static_assert(records::signature_of(test_function_row.doc).parameters[0] == messages::version_parameter);
 
@@ -146,6 +147,6 @@ PyMethodDef test_function_definition = {
     test_function_row.doc,
 };
 
-TARVO_RECORD(test_function_records, 2);
+TARVO_RECORDS(test_function_records);
 
 }  // namespace tarvo::python

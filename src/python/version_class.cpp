@@ -20,19 +20,20 @@ Expected<Version> version_from(PyObject* argument) {
         }
         return std::move(*parsed);
     }
-    if (std::optional<Shared<SemVer>> source = try_borrow<SemVer>(argument)) {
-        return Version{package::version::clone_semver(**source)};
+    // The copy runs no Python code, so the argument cannot go away under it:
+    // the borrow needs no reference of its own.
+    std::optional<Version> copied;
+    Classes::all([&]<class T>() {
+        if (std::optional<Shared<T>> source = try_borrow<T>(argument)) {
+            copied.emplace(Version{ValueTraits<T>::copy(**source)});
+            return false;
+        }
+        return true;
+    });
+    if (copied) {
+        return std::move(*copied);
     }
-    if (std::optional<Extracted<DotSeparated>> source = extract_dot_separated_ref(argument)) {
-        return Version{DotSeparated{source->value->parts}};
-    }
-    if (std::optional<Extracted<Other>> source = extract_other_ref(argument)) {
-        return Version{Other{source->value->value}};
-    }
-    if (std::optional<Extracted<Version>> source = extract_version_ref(argument)) {
-        return package::version::clone_version(*source->value);
-    }
-    return fail(cannot_construct(text_of<Version>().name, argument));
+    return fail(cannot_construct(ClassOf<Version>::text.name, argument));
 }
 
 Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
@@ -45,10 +46,10 @@ Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwa
     PyObject* key = nullptr;
     PyObject* item = nullptr;
     if (*keywords != nullptr && PyDict_Next(*keywords, &position, &key, &item) != 0) {
-        return fail(unexpected_keyword(text_of<Version>().name, "__new__", key));
+        return fail(unexpected_keyword(ClassOf<Version>::text.name, "__new__", key));
     }
     if (PyTuple_GET_SIZE(args) != 1) {
-        return fail(requires_arguments(text_of<Version>().name));
+        return fail(requires_arguments(ClassOf<Version>::text.name));
     }
     Expected<Version> value = version_from(PyTuple_GET_ITEM(args, 0));
     if (!value) {
@@ -57,22 +58,12 @@ Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwa
     return make_instance(cls, std::move(*value));
 }
 
-constexpr auto version_records = records::class_records<Version>(100);
-static_assert(version_records.size() == 10, "one line below per record");
+constexpr auto version_records = records::class_records<Version>(records::first_number::version);
 
 }  // namespace
 
-ClassSpec version_class = class_row<Version, &construct_version>(nullptr);
+ClassSpec ClassOf<Version>::spec = class_row<Version, &construct_version>(nullptr);
 
-TARVO_RECORD(version_records, 100);
-TARVO_RECORD(version_records, 101);
-TARVO_RECORD(version_records, 102);
-TARVO_RECORD(version_records, 103);
-TARVO_RECORD(version_records, 104);
-TARVO_RECORD(version_records, 105);
-TARVO_RECORD(version_records, 106);
-TARVO_RECORD(version_records, 107);
-TARVO_RECORD(version_records, 108);
-TARVO_RECORD(version_records, 109);
+TARVO_RECORDS(version_records);
 
 }  // namespace tarvo::python

@@ -82,7 +82,7 @@ bool subclass_has_layout(PyTypeObject* type, const ClassSpec& spec) noexcept {
     if (own == nullptr || PyType_IsSubtype(type, own) == 0) {
         return false;
     }
-    for (const ClassSpec* other : {&semver_class, &dot_separated_class, &other_class, &version_class}) {
+    for (const ClassSpec* other : Classes::specs) {
         PyTypeObject* other_type = other->cell.load(std::memory_order_acquire);
         if (other != &spec && other_type != nullptr && PyType_IsSubtype(type, other_type) != 0) {
             return false;

@@ -2,8 +2,8 @@
 
 // The machinery the four classes share: the instance layout, the type
 // objects, instance checks, borrows, allocation, deallocation and the text
-// and comparison slots. What differs per class is a row table and a few
-// functions of the value type (`ValueTraits`).
+// and comparison slots. What differs per class is a row table and the
+// core's functions of the value type (`ValueTraits`).
 
 #include <Python.h>
 
@@ -22,7 +22,7 @@
 
 #include "package/version/mod.hpp"
 #include "package/version/text_sink.hpp"
-#include "python/class_text.hpp"
+#include "python/classes.hpp"
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
@@ -35,6 +35,7 @@ using package::version::DotSeparated;
 using package::version::Other;
 using package::version::SemVer;
 using package::version::TextSink;
+using package::version::ValueTraits;
 using package::version::Version;
 
 // Set once the value is in place. PyPy lets `object.__new__(SemVer)` make an
@@ -69,25 +70,6 @@ struct ClassSpec {
     std::atomic<PyTypeObject*> cell{nullptr};
 };
 
-extern ClassSpec semver_class;
-extern ClassSpec dot_separated_class;
-extern ClassSpec other_class;
-extern ClassSpec version_class;
-
-template <class T>
-[[nodiscard]] inline ClassSpec& spec_of() noexcept {
-    if constexpr (std::is_same_v<T, SemVer>) {
-        return semver_class;
-    } else if constexpr (std::is_same_v<T, DotSeparated>) {
-        return dot_separated_class;
-    } else if constexpr (std::is_same_v<T, Other>) {
-        return other_class;
-    } else {
-        static_assert(std::is_same_v<T, Version>);
-        return version_class;
-    }
-}
-
 // Builds the type object once; a failed build leaves the cell empty.
 [[nodiscard]] Expected<PyTypeObject*> get_type(ClassSpec& spec);
 // For checks that cannot report a failed build: the process ends instead.
@@ -104,14 +86,9 @@ template <class T>
 // instances have one layout and would pass as both.
 [[nodiscard]] bool subclass_has_layout(PyTypeObject* type, const ClassSpec& spec) noexcept;
 
-[[nodiscard]] inline Expected<PyTypeObject*> get_semver_type() { return get_type(semver_class); }
-[[nodiscard]] inline Expected<PyTypeObject*> get_dot_separated_type() { return get_type(dot_separated_class); }
-[[nodiscard]] inline Expected<PyTypeObject*> get_other_type() { return get_type(other_class); }
-[[nodiscard]] inline Expected<PyTypeObject*> get_version_type() { return get_type(version_class); }
-
 template <class T>
 [[nodiscard]] inline bool has_layout(PyTypeObject* type) noexcept {
-    ClassSpec& spec = spec_of<T>();
+    ClassSpec& spec = ClassOf<T>::spec;
     return type == class_type(spec) || subclass_has_layout(type, spec);
 }
 
@@ -132,11 +109,11 @@ template <class T>
 template <class T>
 [[nodiscard]] Expected<WrapperObject<T>*> checked_instance(PyObject* object) {
     if (!has_layout<T>(type_of(object))) {
-        return fail(conversion_failure(object, text_of<T>().name));
+        return fail(conversion_failure(object, ClassOf<T>::text.name));
     }
     WrapperObject<T>* instance = wrapper<T>(object);
     if (instance->mark != constructed_mark) {
-        return fail(not_constructed(text_of<T>().name));
+        return fail(not_constructed(ClassOf<T>::text.name));
     }
     return instance;
 }
@@ -278,65 +255,6 @@ template <class T>
     }
     return Exclusive<T>((*instance)->value, std::move(*guard));
 }
-
-[[nodiscard]] inline std::optional<Extracted<Version>> extract_version_ref(PyObject* object) noexcept {
-    return try_extract<Version>(object);
-}
-[[nodiscard]] inline std::optional<Extracted<DotSeparated>> extract_dot_separated_ref(PyObject* object) noexcept {
-    return try_extract<DotSeparated>(object);
-}
-[[nodiscard]] inline std::optional<Extracted<Other>> extract_other_ref(PyObject* object) noexcept {
-    return try_extract<Other>(object);
-}
-
-// ---- the value types as the slots see them --------------------------------
-
-template <class T>
-struct ValueTraits;
-
-template <>
-struct ValueTraits<SemVer> {
-    static bool display(const SemVer& v, TextSink& sink) { return package::version::display_semver(v, sink); }
-    static bool debug(const SemVer& v, TextSink& sink) { return package::version::debug_semver(v, sink); }
-    static bool equal(const SemVer& a, const SemVer& b) noexcept { return package::version::equal_semver(a, b); }
-    static int compare(const SemVer& a, const SemVer& b) noexcept { return package::version::compare_semver(a, b); }
-    static SemVer copy(const SemVer& v) { return package::version::clone_semver(v); }
-};
-
-template <>
-struct ValueTraits<DotSeparated> {
-    static bool display(const DotSeparated& v, TextSink& sink) {
-        return package::version::display_dot_separated(v, sink);
-    }
-    static bool debug(const DotSeparated& v, TextSink& sink) { return package::version::debug_dot_separated(v, sink); }
-    static bool equal(const DotSeparated& a, const DotSeparated& b) noexcept {
-        return package::version::equal_dot_separated(a, b);
-    }
-    static int compare(const DotSeparated& a, const DotSeparated& b) noexcept {
-        return package::version::compare_dot_separated(a, b);
-    }
-    static DotSeparated copy(const DotSeparated& v) { return DotSeparated{v.parts}; }
-};
-
-template <>
-struct ValueTraits<Other> {
-    static bool display(const Other& v, TextSink& sink) { return package::version::display_other(v, sink); }
-    static bool debug(const Other& v, TextSink& sink) { return package::version::debug_other(v, sink); }
-    static bool equal(const Other& a, const Other& b) noexcept { return package::version::equal_other(a, b); }
-    static int compare(const Other& a, const Other& b) noexcept { return package::version::compare_other(a, b); }
-    static Other copy(const Other& v) { return Other{v.value}; }
-};
-
-template <>
-struct ValueTraits<Version> {
-    static bool display(const Version& v, TextSink& sink) { return package::version::display_version(v, sink); }
-    static bool debug(const Version& v, TextSink& sink) { return package::version::debug_version(v, sink); }
-    static bool equal(const Version& a, const Version& b) noexcept { return package::version::equal_version(a, b); }
-    static int compare(const Version& a, const Version& b) noexcept {
-        return package::version::compare_version(a, b);
-    }
-    static Version copy(const Version& v) { return package::version::clone_version(v); }
-};
 
 // ---- allocation and deallocation ------------------------------------------
 
@@ -525,7 +443,7 @@ using Construct = Expected<Ref> (*)(PyTypeObject* cls, PyObject* args, PyObject*
 template <class T, Construct Body>
 PyObject* new_slot(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
     return entry([&]() -> Expected<Ref> {
-        if (Status checked_class = check_new_class(cls, spec_of<T>()); !checked_class) {
+        if (Status checked_class = check_new_class(cls, ClassOf<T>::spec); !checked_class) {
             return fail(std::move(checked_class.error()));
         }
         return Body(cls, args, kwargs);
@@ -572,7 +490,7 @@ template <class T, std::size_t N>
             known = known || *key == row.name;
         }
         if (!known) {
-            return fail(invalid_keyword(text_of<T>().name, *key));
+            return fail(invalid_keyword(ClassOf<T>::text.name, *key));
         }
     }
     return value;
@@ -581,10 +499,10 @@ template <class T, std::size_t N>
 // `__new__` of SemVer, DotSeparated and Other: the common rows, then the
 // keyword form or the positional one (a str parsed by `Parse`, an instance
 // of the class or a Version of the same kind copied).
-template <class T, std::size_t N, auto Parse>
+template <auto Parse, class T, std::size_t N>
 [[nodiscard]] Expected<Ref> construct_kind(PyTypeObject* cls, PyObject* args, PyObject* kwargs,
                                            const std::array<FieldRow<T>, N>& rows) {
-    std::string_view name = text_of<T>().name;
+    std::string_view name = ClassOf<T>::text.name;
     Expected<PyObject*> form = constructor_form(args, kwargs);
     if (!form) {
         return fail(std::move(form.error()));
@@ -618,7 +536,7 @@ template <class T, std::size_t N, auto Parse>
     }
     if (std::optional<Shared<T>> source = try_borrow<T>(argument)) {
         value.emplace(ValueTraits<T>::copy(**source));
-    } else if (std::optional<Extracted<Version>> version = extract_version_ref(argument)) {
+    } else if (std::optional<Extracted<Version>> version = try_extract<Version>(argument)) {
         const Version& held = *version->value;
         const T* same_kind = std::get_if<T>(&held.value);
         if (same_kind == nullptr) {

@@ -2,30 +2,15 @@
 
 namespace tarvo::package::version {
 
-namespace {
-
-bool display_held(const SemVer& value, TextSink& sink) { return display_semver(value, sink); }
-bool display_held(const DotSeparated& value, TextSink& sink) { return display_dot_separated(value, sink); }
-bool display_held(const Other& value, TextSink& sink) { return display_other(value, sink); }
-bool debug_held(const SemVer& value, TextSink& sink) { return debug_semver(value, sink); }
-bool debug_held(const DotSeparated& value, TextSink& sink) { return debug_dot_separated(value, sink); }
-bool debug_held(const Other& value, TextSink& sink) { return debug_other(value, sink); }
-bool equal_held(const SemVer& a, const SemVer& b) noexcept { return equal_semver(a, b); }
-bool equal_held(const DotSeparated& a, const DotSeparated& b) noexcept { return equal_dot_separated(a, b); }
-bool equal_held(const Other& a, const Other& b) noexcept { return equal_other(a, b); }
-int compare_held(const SemVer& a, const SemVer& b) noexcept { return compare_semver(a, b); }
-int compare_held(const DotSeparated& a, const DotSeparated& b) noexcept { return compare_dot_separated(a, b); }
-int compare_held(const Other& a, const Other& b) noexcept { return compare_other(a, b); }
-
-}  // namespace
-
 bool display_version(const Version& value, TextSink& sink) {
-    return std::visit([&](const auto& held) { return display_held(held, sink); }, value.value);
+    return std::visit(
+        [&](const auto& held) { return ValueTraits<std::decay_t<decltype(held)>>::display(held, sink); }, value.value);
 }
 
 bool debug_version(const Version& value, TextSink& sink) {
     return sink.write("Version::") &&
-           std::visit([&](const auto& held) { return debug_held(held, sink); }, value.value);
+           std::visit([&](const auto& held) { return ValueTraits<std::decay_t<decltype(held)>>::debug(held, sink); },
+                      value.value);
 }
 
 std::string debug_version_text(const Version& value) {
@@ -42,7 +27,7 @@ bool equal_version(const Version& a, const Version& b) noexcept {
     return std::visit(
         [&](const auto& held) {
             using Held = std::decay_t<decltype(held)>;
-            return equal_held(held, *std::get_if<Held>(&b.value));
+            return ValueTraits<Held>::equal(held, *std::get_if<Held>(&b.value));
         },
         a.value);
 }
@@ -53,7 +38,7 @@ int compare_version(const Version& a, const Version& b) noexcept {
     return std::visit(
         [&](const auto& held) {
             using Held = std::decay_t<decltype(held)>;
-            return compare_held(held, *std::get_if<Held>(&b.value));
+            return ValueTraits<Held>::compare(held, *std::get_if<Held>(&b.value));
         },
         a.value);
 }

@@ -27,6 +27,39 @@ struct Version {
 [[nodiscard]] bool equal_version(const Version& a, const Version& b) noexcept;
 [[nodiscard]] int compare_version(const Version& a, const Version& b) noexcept;
 
+// The functions of each value type under one set of names, for code written
+// once for all of them: Version's own dispatch and the binding's slots.
+template <class T>
+struct ValueTraits;
+
+template <auto Display, auto Debug, auto Copy, auto Equal, auto Compare>
+struct KindFunctions {
+    static constexpr auto display = Display;
+    static constexpr auto debug = Debug;
+    static constexpr auto copy = Copy;
+    static constexpr auto equal = Equal;
+    static constexpr auto compare = Compare;
+};
+
+// The kinds with no clone function of their own are copied as they are.
+template <class T>
+[[nodiscard]] T copy_of(const T& value) {
+    return value;
+}
+
+template <>
+struct ValueTraits<SemVer>
+    : KindFunctions<&display_semver, &debug_semver, &clone_semver, &equal_semver, &compare_semver> {};
+template <>
+struct ValueTraits<DotSeparated> : KindFunctions<&display_dot_separated, &debug_dot_separated, &copy_of<DotSeparated>,
+                                                 &equal_dot_separated, &compare_dot_separated> {};
+template <>
+struct ValueTraits<Other>
+    : KindFunctions<&display_other, &debug_other, &copy_of<Other>, &equal_other, &compare_other> {};
+template <>
+struct ValueTraits<Version>
+    : KindFunctions<&display_version, &debug_version, &clone_version, &equal_version, &compare_version> {};
+
 // Tries SemVer, then a dot-separated list, then an identifier, each from the
 // start and each to the end of the text; the first that matches decides.
 [[nodiscard]] Result<Version, ParseError> parse_version(std::string_view text);

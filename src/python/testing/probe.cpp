@@ -16,18 +16,27 @@ namespace tarvo::python {
 
 namespace {
 
-// The class among the four that `type` is or derives from.
-std::string_view own_class(PyTypeObject* type) {
+// Calls `found.template operator()<T>()` for the class among the four that
+// `type` is or derives from; false when there is none.
+template <class Found>
+bool with_own_class(PyTypeObject* type, Found&& found) {
     for (; type != nullptr; type = type->tp_base) {
         std::string_view name = type->tp_name;
         if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
             name.remove_prefix(dot + 1);
         }
-        if (name == "SemVer" || name == "DotSeparated" || name == "Other" || name == "Version") {
-            return name;
+        bool matched = !Classes::all([&]<class T>() {
+            if (name != ClassOf<T>::text.name) {
+                return true;
+            }
+            found.template operator()<T>();
+            return false;
+        });
+        if (matched) {
+            return true;
         }
     }
-    return {};
+    return false;
 }
 
 PyObject* refcount(PyObject* /*module*/, PyObject* object) {
@@ -35,17 +44,8 @@ PyObject* refcount(PyObject* /*module*/, PyObject* object) {
 }
 
 PyObject* borrow_flag(PyObject* /*module*/, PyObject* object) {
-    std::string_view name = own_class(type_of(object));
     std::int32_t flag = 0;
-    if (name == "SemVer") {
-        flag = wrapper<SemVer>(object)->borrow_flag;
-    } else if (name == "DotSeparated") {
-        flag = wrapper<DotSeparated>(object)->borrow_flag;
-    } else if (name == "Other") {
-        flag = wrapper<Other>(object)->borrow_flag;
-    } else if (name == "Version") {
-        flag = wrapper<Version>(object)->borrow_flag;
-    } else {
+    if (!with_own_class(type_of(object), [&]<class T>() { flag = wrapper<T>(object)->borrow_flag; })) {
         PyErr_SetString(PyExc_TypeError, "not a version object");
         return nullptr;
     }
