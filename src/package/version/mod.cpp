@@ -4,12 +4,12 @@ namespace tarvo::package::version {
 
 namespace {
 
-bool display_held(const SemVer& value, TextSink& sink) { return display_semver(value, sink); }
-bool display_held(const DotSeparated& value, TextSink& sink) { return display_dot_separated(value, sink); }
-bool display_held(const Other& value, TextSink& sink) { return display_other(value, sink); }
-bool debug_held(const SemVer& value, TextSink& sink) { return debug_semver(value, sink); }
-bool debug_held(const DotSeparated& value, TextSink& sink) { return debug_dot_separated(value, sink); }
-bool debug_held(const Other& value, TextSink& sink) { return debug_other(value, sink); }
+bool display_held(const SemVer& value, text::TextSink& sink) { return display_semver(value, sink); }
+bool display_held(const DotSeparated& value, text::TextSink& sink) { return display_dot_separated(value, sink); }
+bool display_held(const Other& value, text::TextSink& sink) { return display_other(value, sink); }
+bool debug_held(const SemVer& value, text::TextSink& sink) { return debug_semver(value, sink); }
+bool debug_held(const DotSeparated& value, text::TextSink& sink) { return debug_dot_separated(value, sink); }
+bool debug_held(const Other& value, text::TextSink& sink) { return debug_other(value, sink); }
 bool equal_held(const SemVer& a, const SemVer& b) noexcept { return equal_semver(a, b); }
 bool equal_held(const DotSeparated& a, const DotSeparated& b) noexcept { return equal_dot_separated(a, b); }
 bool equal_held(const Other& a, const Other& b) noexcept { return equal_other(a, b); }
@@ -19,18 +19,18 @@ int compare_held(const Other& a, const Other& b) noexcept { return compare_other
 
 }  // namespace
 
-bool display_version(const Version& value, TextSink& sink) {
+bool display_version(const Version& value, text::TextSink& sink) {
     return std::visit([&](const auto& held) { return display_held(held, sink); }, value.value);
 }
 
-bool debug_version(const Version& value, TextSink& sink) {
+bool debug_version(const Version& value, text::TextSink& sink) {
     return sink.write("Version::") &&
            std::visit([&](const auto& held) { return debug_held(held, sink); }, value.value);
 }
 
 std::string debug_version_text(const Version& value) {
     std::string out;
-    TextSink sink(out);
+    text::TextSink sink(out);
     (void)debug_version(value, sink);
     return out;
 }
@@ -70,7 +70,7 @@ struct DetectedKind {
 // The alternatives in order over one run, each from 0 and each to the end;
 // on a GrammarRun the pending error carries over from one to the next, so
 // the furthest failure of any is the one that stays.
-template <class Run>
+template <RuleRun Run>
 DetectedKind detect_kind(const VersionRule& rule, Run& run) {
     SemVerText semver = parse_semver_text(rule.semver, run);
     if (semver.value) return {Version{std::move(*semver.value)}, std::nullopt};
@@ -87,7 +87,7 @@ DetectedKind detect_kind(const VersionRule& rule, Run& run) {
 
 }  // namespace
 
-Result<Version, GrammarError> run_version(std::string_view text) {
+text::Result<Version, GrammarError> run_version(std::string_view text) {
     constexpr VersionRule rule = build_version_parser();
     return grammar::recognise_or_explain<Version>(text, [&](auto& run) -> grammar::Pass<Version> {
         DetectedKind detected = detect_kind(rule, run);
@@ -99,7 +99,7 @@ Result<Version, GrammarError> run_version(std::string_view text) {
     });
 }
 
-Result<Version, ParseError> parse_version(std::string_view text) {
+text::Result<Version, ParseError> parse_version(std::string_view text) {
     return grammar::to_parse_result(text, run_version(text), version_source_id);
 }
 
