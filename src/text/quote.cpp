@@ -33,16 +33,16 @@ bool is_plain(char32_t c) noexcept {
 }  // namespace
 
 ShortText<12> code_point_escape(char32_t c) noexcept {
-    const auto value = static_cast<std::uint32_t>(c);
-    std::size_t digits = 1;
-    while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+    auto value = static_cast<std::uint32_t>(c);
     ShortText<12> out;
-    out.bytes[0] = '\\';
-    out.bytes[1] = 'u';
-    out.bytes[2] = '{';
-    for (std::size_t i = 0; i < digits; ++i) out.bytes[3 + i] = hex_digits[(value >> (4 * (digits - 1 - i))) & 0xF];
-    out.bytes[3 + digits] = '}';
-    out.size = static_cast<std::uint8_t>(4 + digits);
+    out.prepend('}');
+    do {
+        out.prepend(hex_digits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    out.prepend('{');
+    out.prepend('u');
+    out.prepend('\\');
     return out;
 }
 
