@@ -31,15 +31,7 @@ TEST(ParseErrorTest, ReportOfAFailedParse) {
         {"1.2",
          semver_source_id,
          error_at(3, 3, std::nullopt, {label("digit"), ch('.')}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
-             "   │",
-             " 1 │ 1.2",
-             "   │    │ ",
-             "   │    ╰─ found end of input expected digit, or '.'",
-             "───╯",
-         }},
+         worked_example},
         {"",
          semver_source_id,
          error_at(0, 0, std::nullopt, {ch('v'), label("integer")}),
@@ -146,16 +138,7 @@ TEST(ParseErrorTest, BuildErrorReport) {
 // decision given.
 TEST(ParseErrorTest, MakeParseErrorDrawsTheErrorsReport) {
     const GrammarError error = error_at(3, 3, std::nullopt, {label("digit"), ch('.')});
-    const std::string plain = join_lines({
-        "Error: ",
-        "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
-        "   │",
-        " 1 │ 1.2",
-        "   │    │ ",
-        "   │    ╰─ found end of input expected digit, or '.'",
-        "───╯",
-    });
-    EXPECT_EQ(make_parse_error("1.2", error, semver_source_id, false).message, plain);
+    EXPECT_EQ(make_parse_error("1.2", error, semver_source_id, false).message, join_lines(worked_example));
     EXPECT_EQ(make_parse_error("1.2", error, semver_source_id, true).message, join_lines(coloured_worked_example));
 }
 
