@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "package/version/grammar_error.hpp"
+#include "package/version/grammar_run.hpp"
 #include "package/version/parse_error.hpp"
 #include "package/version/report.hpp"
 
@@ -17,7 +17,7 @@ using namespace tarvo::package::version;
 ErrorReport semver_1_2_report() {
     ErrorReport report;
     report.source_id = std::string(semver_source_id);
-    report.location = {3, 3};
+    report.location = 3;
     report.labels.push_back({3, 3, "found end of input expected digit, or '.'", 201});
     return report;
 }
@@ -39,8 +39,7 @@ void BM_MakeParseError_SemVer_1_2(benchmark::State& state) {
     error.end = 3;
     error.expected = {ExpectedPattern::of_label("digit"), ExpectedPattern::of_character('.')};
     for (auto _ : state) {
-        std::vector<GrammarError> errors{error};
-        ParseError failed = make_parse_error("1.2", std::move(errors), semver_source_id);
+        ParseError failed = make_parse_error("1.2", error, semver_source_id);
         benchmark::DoNotOptimize(failed);
     }
 }
@@ -82,8 +81,7 @@ void BM_GrammarRun_SuccessfulParse(benchmark::State& state) {
         GrammarRun run("123.45.6");
         bool ok = digits(run) && separator(run, '.') && digits(run) && separator(run, '.') && digits(run);
         ok = ok && !separator(run, '-') && !separator(run, '+') && run.check_end();
-        auto result = run.finish_run<bool>(ok ? std::optional<bool>(true) : std::nullopt);
-        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(ok);
     }
 }
 BENCHMARK(BM_GrammarRun_SuccessfulParse);

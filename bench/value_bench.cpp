@@ -4,11 +4,12 @@
 #include <string>
 
 #include "package/version/mod.hpp"
-#include "package/version/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
 namespace {
 
 using namespace tarvo::package::version;
+using namespace tarvo::text;
 
 const Version& sample() {
     static const Version value{SemVer{1, 2, 3, PartList{"alpha", "1"}, PartList{"b7"}}};

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generate src/package/version/unicode_tables.inc, the character tables
+"""Generate src/text/unicode_tables.inc, the character tables
 behind unicode.cpp.
 
 Regenerate with:
@@ -196,7 +196,7 @@ def main():
     ap.add_argument("--east-asian-width", required=True, type=Path,
                     help="EastAsianWidth.txt")
     ap.add_argument("--output", type=Path,
-                    default=repo / "src/package/version/unicode_tables.inc")
+                    default=repo / "src/text/unicode_tables.inc")
     args = ap.parse_args()
     pkg = args.unicode_pkg
 

@@ -2,16 +2,15 @@
 
 #include <cstddef>
 
-#include "package/version/utf8.hpp"
+#include "text/quote.hpp"
+#include "text/utf8.hpp"
 
 namespace tarvo::logging {
 
 namespace {
 
-constexpr char hex_digits[] = "0123456789abcdef";
-
 // The two-digit form of the five escaped ASCII controls, or null.
-const char* short_escape(char32_t c) noexcept {
+const char* control_escape(char32_t c) noexcept {
     switch (c) {
         case 0x1B: return "\\x1b";
         case 0x07: return "\\x07";
@@ -29,8 +28,8 @@ void append_escaped(std::string& out, std::string_view text) {
     std::size_t at = 0;
     const auto flush_run = [&] { out.append(text.substr(run_start, at - run_start)); };
     while (at < text.size()) {
-        const package::version::DecodedChar c = package::version::decode_utf8(text, at);
-        const char* escape = short_escape(c.value);
+        const text::DecodedChar c = text::decode_utf8(text, at);
+        const char* escape = control_escape(c.value);
         const bool c1_control = c.value >= 0x80 && c.value <= 0x9F;
         const bool invalid = c.value == U'\uFFFD' && c.length == 1;
         if (escape == nullptr && !c1_control && !invalid) {
@@ -41,10 +40,7 @@ void append_escaped(std::string& out, std::string_view text) {
         if (escape != nullptr) {
             out += escape;
         } else if (c1_control) {
-            out += "\\u{";
-            out += hex_digits[c.value >> 4];
-            out += hex_digits[c.value & 0xF];
-            out += '}';
+            out += text::code_point_escape(c.value).view();
         } else {
             out += "\xEF\xBF\xBD";
         }

@@ -1,12 +1,11 @@
 #include "logging/field_format.hpp"
 
-#include <charconv>
 #include <string_view>
 #include <type_traits>
 
 #include "logging/escape.hpp"
-#include "package/version/parts.hpp"
-#include "package/version/text_sink.hpp"
+#include "text/digits.hpp"
+#include "text/quote.hpp"
 
 namespace tarvo::logging {
 
@@ -16,21 +15,14 @@ constexpr std::string_view message_name = "message";
 constexpr std::string_view hidden_prefix = "log.";
 constexpr std::string_view raw_prefix = "r#";
 
-template <class Integer>
-void append_decimal(std::string& out, Integer value) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
 void append_bytes(std::string& out, const Bytes& bytes) {
-    constexpr char hex_digits[] = "0123456789abcdef";
     out += '[';
     for (std::size_t i = 0; i < bytes.data.size(); ++i) {
         if (i != 0) {
             out += ' ';
         }
-        out += hex_digits[bytes.data[i] >> 4];
-        out += hex_digits[bytes.data[i] & 0xF];
+        out += text::hex_digits[bytes.data[i] >> 4];
+        out += text::hex_digits[bytes.data[i] & 0xF];
     }
     out += ']';
 }
@@ -41,13 +33,13 @@ bool append_debug(std::string& out, const FieldValue& value) {
         [&](const auto& held) -> bool {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                package::version::TextSink sink(out);
-                return package::version::write_quoted(held, sink);
+                text::TextSink sink(out);
+                return text::write_quoted(held, sink);
             } else if constexpr (std::is_same_v<T, bool>) {
                 out += held ? "true" : "false";
                 return true;
             } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>) {
-                append_decimal(out, held);
+                text::append_decimal(out, held);
                 return true;
             } else if constexpr (std::is_same_v<T, Bytes>) {
                 append_bytes(out, held);

@@ -2,23 +2,17 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <string_view>
 
 #include "logging/field_format.hpp"
 #include "logging/style.hpp"
 #include "logging/thread_number.hpp"
-#include "package/version/parts.hpp"
-#include "package/version/text_sink.hpp"
+#include "text/digits.hpp"
+#include "text/quote.hpp"
 
 namespace tarvo::logging {
 
 namespace {
-
-void append_number(std::string& out, std::uint64_t value) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 void append_headline(std::string& out, const Record& record, const Styler& styler,
                      const std::optional<WallTime>& now, bool& fields_written) {
@@ -51,7 +45,7 @@ void append_location(std::string& out, const Record& record, const Styler& style
         out += *record.file;
         if (record.line) {
             out += ':';
-            append_number(out, *record.line);
+            text::append_decimal(out, *record.line);
         }
         out += ' ';
     }
@@ -59,7 +53,7 @@ void append_location(std::string& out, const Record& record, const Styler& style
     out += "on";
     styler.reset();
     out += " ThreadId(";
-    append_number(out, thread_number);
+    text::append_decimal(out, thread_number);
     out += ")\n";
 }
 
@@ -128,12 +122,12 @@ std::string format_failure_text(const Record& record) {
     std::string out = "Unable to format the following event. Name: ";
     out += record.name;
     out += "; Fields: [";
-    package::version::TextSink sink(out);
+    text::TextSink sink(out);
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
         if (i != 0) {
             out += ", ";
         }
-        static_cast<void>(package::version::write_quoted(record.fields[i].name, sink));
+        static_cast<void>(text::write_quoted(record.fields[i].name, sink));
     }
     out += "]\n";
     return out;

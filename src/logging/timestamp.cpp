@@ -1,7 +1,8 @@
 #include "logging/timestamp.hpp"
 
-#include <charconv>
 #include <ctime>
+
+#include "text/digits.hpp"
 
 namespace tarvo::logging {
 
@@ -31,24 +32,15 @@ CivilDate civil_from_days(std::int64_t days) noexcept {
     return {year, month, day};
 }
 
-void append_padded(std::string& out, std::uint64_t value, int width) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (auto length = end - digits; length < width; ++length) {
-        out += '0';
-    }
-    out.append(digits, end);
-}
-
 void append_year(std::string& out, std::int64_t year) {
     if (year > 9999) {
         out += '+';
-        append_padded(out, static_cast<std::uint64_t>(year), 0);
+        text::append_decimal(out, static_cast<std::uint64_t>(year));
     } else if (year < 0) {
         out += '-';
-        append_padded(out, static_cast<std::uint64_t>(-(year + 1)) + 1, 4);
+        text::append_decimal(out, static_cast<std::uint64_t>(-(year + 1)) + 1, 4);
     } else {
-        append_padded(out, static_cast<std::uint64_t>(year), 4);
+        text::append_decimal(out, static_cast<std::uint64_t>(year), 4);
     }
 }
 
@@ -78,17 +70,17 @@ void append_timestamp(std::string& out, const std::optional<WallTime>& time) {
     const auto seconds = static_cast<std::uint64_t>(second_of_day);
     append_year(out, date.year);
     out += '-';
-    append_padded(out, date.month, 2);
+    text::append_decimal(out, date.month, 2);
     out += '-';
-    append_padded(out, date.day, 2);
+    text::append_decimal(out, date.day, 2);
     out += 'T';
-    append_padded(out, seconds / 3600, 2);
+    text::append_decimal(out, seconds / 3600, 2);
     out += ':';
-    append_padded(out, seconds / 60 % 60, 2);
+    text::append_decimal(out, seconds / 60 % 60, 2);
     out += ':';
-    append_padded(out, seconds % 60, 2);
+    text::append_decimal(out, seconds % 60, 2);
     out += '.';
-    append_padded(out, time->nanoseconds / 1000, 6);
+    text::append_decimal(out, time->nanoseconds / 1000, 6);
     out += 'Z';
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <variant>
 
-#include "package/version/result.hpp"
+#include "text/result.hpp"
 #include "python/ref.hpp"
 
 namespace tarvo::python {
@@ -72,13 +72,13 @@ private:
 
 // What a call hands back: a value or the Error that stands in for it.
 template <class T>
-using Expected = package::version::Result<T, Error>;
+using Expected = text::Result<T, Error>;
 
 using Status = Expected<std::monostate>;
 inline constexpr std::monostate ok{};
 
-[[nodiscard]] inline package::version::Failure<Error> fail(Error error) { return {std::move(error)}; }
-[[nodiscard]] inline package::version::Failure<Error> fail_pending() { return {Error::pending()}; }
+[[nodiscard]] inline text::Failure<Error> fail(Error error) { return {std::move(error)}; }
+[[nodiscard]] inline text::Failure<Error> fail_pending() { return {Error::pending()}; }
 
 // A new reference from a call that returns null on failure.
 [[nodiscard]] inline Expected<Ref> checked(PyObject* result) {

@@ -10,7 +10,7 @@
 
 #include "logging/stdout_writer.hpp"
 #include "package/version/mod.hpp"
-#include "package/version/text_sink.hpp"
+#include "text/text_sink.hpp"
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
@@ -115,7 +115,7 @@ PyObject* test_function(PyObject* /*module*/, PyObject* const* args, Py_ssize_t 
                 return fail(std::move(version.error()).with_argument_name(messages::version_parameter));
             }
             std::string line(messages::got_version);
-            package::version::TextSink sink(line);
+            text::TextSink sink(line);
             static_cast<void>(package::version::display_version(**version, sink));
             line += '\n';
             // The interpreter lock stays held: a full pipe blocks the interpreter.

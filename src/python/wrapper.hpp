@@ -21,8 +21,8 @@
 #include <variant>
 
 #include "package/version/mod.hpp"
-#include "package/version/text_sink.hpp"
 #include "python/classes.hpp"
+#include "text/text_sink.hpp"
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
@@ -34,8 +34,8 @@ namespace tarvo::python {
 using package::version::DotSeparated;
 using package::version::Other;
 using package::version::SemVer;
-using package::version::TextSink;
 using package::version::ValueTraits;
+using text::TextSink;
 using package::version::Version;
 
 // Set once the value is in place. PyPy lets `object.__new__(SemVer)` make an
@@ -313,7 +313,7 @@ PyObject* text_slot(PyObject* self) noexcept {
             return fail(std::move(value.error()));
         }
         // Most texts fit here; a longer one moves to the heap.
-        package::version::InlineText<256> text;
+        text::InlineText<256> text;
         TextSink sink(text);
         if constexpr (Debug) {
             static_cast<void>(ValueTraits<T>::debug(**value, sink));

@@ -27,6 +27,29 @@ inline GrammarError error_at(std::size_t start, std::size_t end, std::optional<c
     return error;
 }
 
+// The report of "1.2" refused at its end, plain and in the colours of its
+// first label and the frame.
+inline const std::vector<std::string_view> worked_example = {
+    "Error: ",
+    "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
+    "   │",
+    " 1 │ 1.2",
+    "   │    │ ",
+    "   │    ╰─ found end of input expected digit, or '.'",
+    "───╯",
+};
+inline const std::vector<std::string_view> coloured_worked_example = {
+    "\x1b[31mError:\x1b[0m ",
+    "   \x1b[38;5;246m╭\x1b[0m\x1b[38;5;246m─\x1b[0m\x1b[38;5;246m[\x1b[0m "
+    "tarvo::package::version::semver::SemVer:1:4 \x1b[38;5;246m]\x1b[0m",
+    "   \x1b[38;5;246m│\x1b[0m",
+    " \x1b[38;5;246m1 │\x1b[0m \x1b[38;5;249m1\x1b[0m\x1b[38;5;249m.\x1b[0m\x1b[38;5;249m2\x1b[0m",
+    " \x1b[38;5;240m  │\x1b[0m    \x1b[38;5;201m│\x1b[0m ",
+    " \x1b[38;5;240m  │\x1b[0m    \x1b[38;5;201m╰\x1b[0m\x1b[38;5;201m─\x1b[0m "
+    "found end of input expected digit, or '.'",
+    "\x1b[38;5;246m───╯\x1b[0m",
+};
+
 // Golden texts are written as lines; every line of a report ends with a line feed.
 inline std::string join_lines(const std::vector<std::string_view>& lines) {
     std::string out;

@@ -1,4 +1,4 @@
-#include "package/version/grammar_error.hpp"
+#include "package/version/grammar_run.hpp"
 #include "error_fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -22,17 +22,6 @@ std::vector<std::string> words(const ExpectedList& list) {
         item.append_display(out.back());
     }
     return out;
-}
-
-// The pending error; a failure and a blank error when there is none.
-const GrammarError& pending_of(const GrammarRun& run) {
-    static const GrammarError none{};
-    const GrammarError* error = run.pending();
-    if (error == nullptr) {
-        ADD_FAILURE() << "no error pending";
-        return none;
-    }
-    return *error;
 }
 
 struct MessageCase {
@@ -114,8 +103,9 @@ TEST(GrammarRunTest, RecordKeepsTheFurthestError) {
         SCOPED_TRACE(t.name);
         GrammarRun run("0123456789");
         for (const auto& step : t.steps) run.record_error(step.position, {step.expected.data(), step.expected.size()});
-        EXPECT_EQ(pending_of(run).start, t.start);
-        EXPECT_EQ(words(pending_of(run).expected), t.expected);
+        const GrammarError error = run.take_failure();
+        EXPECT_EQ(error.start, t.start);
+        EXPECT_EQ(words(error.expected), t.expected);
     }
 }
 
@@ -137,73 +127,68 @@ TEST(GrammarRunTest, RecordTakesFoundAndSpanFromTheText) {
         SCOPED_TRACE(t.text);
         GrammarRun run(t.text);
         run.record_error(t.position, ch('0'));
-        EXPECT_EQ(pending_of(run).start, t.position);
-        EXPECT_EQ(pending_of(run).end, t.end);
-        EXPECT_EQ(pending_of(run).found, t.found);
+        const GrammarError error = run.take_failure();
+        EXPECT_EQ(error.start, t.position);
+        EXPECT_EQ(error.end, t.end);
+        EXPECT_EQ(error.found, t.found);
     }
-}
-
-TEST(GrammarRunTest, SamePositionKeepsTheFirstFoundAndSpan) {
-    GrammarRun run("ab");
-    run.record_error(0, ch('x'));
-    run.merge_error(error_at(0, 2, U'q', {ch('y')}));
-    EXPECT_EQ(pending_of(run).found, U'a');
-    EXPECT_EQ(pending_of(run).end, 1u);
 }
 
 TEST(GrammarRunTest, ListsLongerThanTheInlineStorage) {
-    GrammarRun run("abc");
     std::vector<std::string> want;
-    for (char32_t c = U'A'; c < U'A' + 20; ++c) {
-        run.record_error(1, ch(c));
-        want.push_back(std::string("'") + static_cast<char>(c) + "'");
-    }
-    run.record_error(1, ch(U'B'));
-    const GrammarError copy = pending_of(run);
-    EXPECT_EQ(words(copy.expected), want);
+    const auto record_twenty = [&want](GrammarRun& run) {
+        want.clear();
+        for (char32_t c = U'A'; c < U'A' + 20; ++c) {
+            run.record_error(1, ch(c));
+            want.push_back(std::string("'") + static_cast<char>(c) + "'");
+        }
+        run.record_error(1, ch(U'B'));
+    };
+    GrammarRun run("abc");
+    record_twenty(run);
+    EXPECT_EQ(words(run.take_failure().expected), want);
+
     // Replacing a spilled list starts afresh.
-    run.record_error(2, ch(U'z'));
-    EXPECT_EQ(words(pending_of(run).expected), std::vector<std::string>{"'z'"});
+    GrammarRun replaced("abc");
+    record_twenty(replaced);
+    replaced.record_error(2, ch(U'z'));
+    EXPECT_EQ(words(replaced.take_failure().expected), std::vector<std::string>{"'z'"});
 }
 
 // ------------------------------------------------------------- rule 2: merge
 
+// A labelled rule's error merges into the pending one as it leaves; the rule
+// starts at 0, before its error, so the label keeps the error's items.
 struct MergeCase {
     std::string_view name;
-    std::optional<GrammarError> pending;
-    GrammarError merged;
+    std::optional<std::size_t> pending_at;
+    ExpectedList pending;
+    std::size_t merged_at;
+    ExpectedList merged;
     std::size_t start;
     std::vector<std::string> expected;
 };
 
 TEST(GrammarRunTest, MergeUnitesLists) {
     const MergeCase cases[] = {
-        {"nothing pending", std::nullopt, error_at(2, 3, U'c', {ch('a')}), 2, {"'a'"}},
-        {"equal length: pending first",
-         error_at(0, 1, U'V', {ch('v')}),
-         error_at(0, 1, U'V', {label("integer")}),
-         0,
-         {"'v'", "integer"}},
-        {"the longer list first",
-         error_at(0, 1, U'q', {ch('x')}),
-         error_at(0, 1, U'q', {ch('a'), ch('b')}),
-         0,
-         {"'a'", "'b'", "'x'"}},
-        {"shared items once",
-         error_at(0, 1, U'q', {ch('a'), ch('b')}),
-         error_at(0, 1, U'q', {ch('b'), ch('c')}),
-         0,
-         {"'a'", "'b'", "'c'"}},
-        {"a later error replaces", error_at(1, 2, U'b', {ch('x')}), error_at(4, 5, U'e', {ch('y')}), 4, {"'y'"}},
-        {"an earlier error is dropped", error_at(4, 5, U'e', {ch('x')}), error_at(1, 2, U'b', {ch('y')}), 4, {"'x'"}},
+        {"nothing pending", std::nullopt, {}, 2, {ch('a')}, 2, {"'a'"}},
+        {"equal length: pending first", 1, {ch('v')}, 1, {label("integer")}, 1, {"'v'", "integer"}},
+        {"the longer list first", 1, {ch('x')}, 1, {ch('a'), ch('b')}, 1, {"'a'", "'b'", "'x'"}},
+        {"shared items once", 1, {ch('a'), ch('b')}, 1, {ch('b'), ch('c')}, 1, {"'a'", "'b'", "'c'"}},
+        {"a later error replaces", 1, {ch('x')}, 4, {ch('y')}, 4, {"'y'"}},
+        {"an earlier error is dropped", 4, {ch('x')}, 1, {ch('y')}, 4, {"'x'"}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
         GrammarRun run("abcdefgh");
-        if (t.pending) run.merge_error(*t.pending);  // into an empty run: becomes pending
-        run.merge_error(t.merged);
-        EXPECT_EQ(pending_of(run).start, t.start);
-        EXPECT_EQ(words(pending_of(run).expected), t.expected);
+        if (t.pending_at) run.record_error(*t.pending_at, {t.pending.begin(), t.pending.size()});
+        (void)run.run_labelled("label", [&] {
+            run.record_error(t.merged_at, {t.merged.begin(), t.merged.size()});
+            return false;
+        });
+        const GrammarError error = run.take_failure();
+        EXPECT_EQ(error.start, t.start);
+        EXPECT_EQ(words(error.expected), t.expected);
     }
 }
 
@@ -222,17 +207,19 @@ TEST(GrammarRunTest, LabelReplacesAnErrorAtTheRuleStart) {
     GrammarRun run("€1");
     const bool ok = run.run_labelled("digit", reads_then_fails(run, 0));
     EXPECT_FALSE(ok);
-    EXPECT_EQ(words(pending_of(run).expected), std::vector<std::string>{"digit"});
-    EXPECT_EQ(pending_of(run).found, U'€');
-    EXPECT_EQ(pending_of(run).start, 0u);
-    EXPECT_EQ(pending_of(run).end, 3u);
+    const GrammarError error = run.take_failure();
+    EXPECT_EQ(words(error.expected), std::vector<std::string>{"digit"});
+    EXPECT_EQ(error.found, U'€');
+    EXPECT_EQ(error.start, 0u);
+    EXPECT_EQ(error.end, 3u);
 }
 
 TEST(GrammarRunTest, LabelLeavesAnErrorFurtherOn) {
     GrammarRun run("ab");
     (void)run.run_labelled("integer", reads_then_fails(run, 1));
-    EXPECT_EQ(pending_of(run).start, 1u);
-    EXPECT_EQ(words(pending_of(run).expected), std::vector<std::string>{"'z'"});
+    const GrammarError error = run.take_failure();
+    EXPECT_EQ(error.start, 1u);
+    EXPECT_EQ(words(error.expected), std::vector<std::string>{"'z'"});
 }
 
 TEST(GrammarRunTest, SuccessfulLabelledRuleStillRelabels) {
@@ -243,14 +230,14 @@ TEST(GrammarRunTest, SuccessfulLabelledRuleStillRelabels) {
         return 42;
     });
     EXPECT_EQ(value, 42);
-    EXPECT_EQ(words(pending_of(run).expected), std::vector<std::string>{"dot-separated list"});
+    EXPECT_EQ(words(run.take_failure().expected), std::vector<std::string>{"dot-separated list"});
 }
 
 TEST(GrammarRunTest, LabelsNest) {
     // Both start at 0: the outer label wins.
     GrammarRun same("x");
     (void)same.run_labelled("integer", [&] { return same.run_labelled("digit", reads_then_fails(same, 0)); });
-    EXPECT_EQ(words(pending_of(same).expected), std::vector<std::string>{"integer"});
+    EXPECT_EQ(words(same.take_failure().expected), std::vector<std::string>{"integer"});
 
     // The outer rule read a character first: the inner label stays.
     GrammarRun inner("1x");
@@ -258,29 +245,31 @@ TEST(GrammarRunTest, LabelsNest) {
         inner.advance(1);
         return inner.run_labelled("digit", reads_then_fails(inner, 0));
     });
-    EXPECT_EQ(pending_of(inner).start, 1u);
-    EXPECT_EQ(words(pending_of(inner).expected), std::vector<std::string>{"digit"});
+    const GrammarError error = inner.take_failure();
+    EXPECT_EQ(error.start, 1u);
+    EXPECT_EQ(words(error.expected), std::vector<std::string>{"digit"});
 }
 
 TEST(GrammarRunTest, LabelledRuleMergesWithTheSetAsideError) {
     GrammarRun run("1x");
     run.record_error(1, ch('.'));
     run.set_cursor(1);
-    // The rule sees no pending error of its own.
+    // The rule sees no pending error of its own: only the fallback, which expects nothing.
     (void)run.run_labelled("digit", [&run] {
-        EXPECT_EQ(run.pending(), nullptr);
+        EXPECT_TRUE(run.take_failure().expected.empty());
         run.record_error(1, ch('0'));
         return false;
     });
-    EXPECT_EQ(words(pending_of(run).expected), (std::vector<std::string>{"'.'", "digit"}));
+    EXPECT_EQ(words(run.take_failure().expected), (std::vector<std::string>{"'.'", "digit"}));
 
     // An error before the set-aside one loses to it.
     GrammarRun behind("1x");
     behind.record_error(1, ch('.'));
     behind.set_cursor(0);
     (void)behind.run_labelled("digit", reads_then_fails(behind, 0));
-    EXPECT_EQ(pending_of(behind).start, 1u);
-    EXPECT_EQ(words(pending_of(behind).expected), std::vector<std::string>{"'.'"});
+    const GrammarError error = behind.take_failure();
+    EXPECT_EQ(error.start, 1u);
+    EXPECT_EQ(words(error.expected), std::vector<std::string>{"'.'"});
 }
 
 TEST(GrammarRunTest, BacktrackingKeepsThePendingError) {
@@ -288,7 +277,7 @@ TEST(GrammarRunTest, BacktrackingKeepsThePendingError) {
     run.advance(2);
     run.record_error(2, ch('x'));
     run.set_cursor(0);
-    EXPECT_EQ(pending_of(run).start, 2u);
+    EXPECT_EQ(run.take_failure().start, 2u);
 }
 
 // ------------------------------------------------------ rules 4 and 5: ends
@@ -297,39 +286,28 @@ TEST(GrammarRunTest, CheckEnd) {
     GrammarRun done("ab");
     done.advance(2);
     EXPECT_TRUE(done.check_end());
-    EXPECT_EQ(done.pending(), nullptr);
+    EXPECT_TRUE(done.take_failure().expected.empty());
 
     GrammarRun short_of_it("1é");
     short_of_it.advance(1);
     EXPECT_FALSE(short_of_it.check_end());
     EXPECT_EQ(short_of_it.cursor(), 1u);
-    EXPECT_EQ(pending_of(short_of_it).start, 1u);
-    EXPECT_EQ(pending_of(short_of_it).end, 3u);
-    EXPECT_EQ(pending_of(short_of_it).found, U'é');
-    EXPECT_EQ(words(pending_of(short_of_it).expected), std::vector<std::string>{"end of input"});
+    const GrammarError error = short_of_it.take_failure();
+    EXPECT_EQ(error.start, 1u);
+    EXPECT_EQ(error.end, 3u);
+    EXPECT_EQ(error.found, U'é');
+    EXPECT_EQ(words(error.expected), std::vector<std::string>{"end of input"});
 }
 
-TEST(GrammarRunTest, FinishRun) {
-    GrammarRun succeeded("1");
-    succeeded.record_error(0, ch('v'));
-    const auto value = succeeded.finish_run<int>(7);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(*value, 7);
-
+TEST(GrammarRunTest, TakeFailure) {
     GrammarRun failed("1.");
     failed.record_error(2, label("digit"));
-    const auto errors = failed.finish_run<int>(std::nullopt);
-    ASSERT_FALSE(errors.has_value());
-    ASSERT_EQ(errors.error().size(), 1u);
-    EXPECT_EQ(errors.error()[0].message(), "found end of input expected digit");
+    EXPECT_EQ(failed.take_failure().message(), "found end of input expected digit");
 
     // Nothing pending: found end of input, no items, empty span at the cursor.
     GrammarRun empty("abc");
     empty.set_cursor(2);
-    const auto fallback = empty.finish_run<int>(std::nullopt);
-    ASSERT_FALSE(fallback.has_value());
-    ASSERT_EQ(fallback.error().size(), 1u);
-    const GrammarError& error = fallback.error()[0];
+    const GrammarError error = empty.take_failure();
     EXPECT_EQ(error.start, 2u);
     EXPECT_EQ(error.end, 2u);
     EXPECT_FALSE(error.found.has_value());

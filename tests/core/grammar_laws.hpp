@@ -11,11 +11,12 @@
 #include <string_view>
 
 #include "package/version/mod.hpp"
-#include "package/version/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace tarvo_test {
 
 using namespace tarvo::package::version;
+using namespace tarvo::text;
 
 template <class T, class Write>
 inline std::string text_of(const T& value, Write write) {

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace tarvo::package::version;
+using namespace tarvo::text;
 
 std::string debug_text(const SemVer& v) {
     std::string out;

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "package/version/report_colour.hpp"
 #include "error_fixtures.hpp"
 
 using namespace tarvo::package::version;
@@ -32,15 +31,7 @@ TEST(ParseErrorTest, ReportOfAFailedParse) {
         {"1.2",
          semver_source_id,
          error_at(3, 3, std::nullopt, {label("digit"), ch('.')}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
-             "   │",
-             " 1 │ 1.2",
-             "   │    │ ",
-             "   │    ╰─ found end of input expected digit, or '.'",
-             "───╯",
-         }},
+         worked_example},
         {"",
          semver_source_id,
          error_at(0, 0, std::nullopt, {ch('v'), label("integer")}),
@@ -129,10 +120,8 @@ TEST(ParseErrorTest, BuildErrorReport) {
     };
     const auto report = build_error_report(errors, other_source_id);
     ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(report->kind, ReportKind::error);
     EXPECT_EQ(report->source_id, other_source_id);
-    EXPECT_EQ(report->location.start, 4u);
-    EXPECT_EQ(report->location.end, 5u);
+    EXPECT_EQ(report->location, 4u);
     ASSERT_EQ(report->labels.size(), 3u);
     const std::uint8_t colours[] = {201, 155, 187};
     for (std::size_t i = 0; i < errors.size(); ++i) {
@@ -145,20 +134,12 @@ TEST(ParseErrorTest, BuildErrorReport) {
     EXPECT_FALSE(build_error_report({}, other_source_id).has_value());
 }
 
-TEST(ParseErrorTest, MakeParseErrorRendersWithTheProcessColour) {
-    const std::vector<GrammarError> errors = {error_at(3, 3, std::nullopt, {label("digit"), ch('.')})};
-    const ParseError error = make_parse_error("1.2", errors, semver_source_id);
-    const auto report = build_error_report(errors, semver_source_id);
-    ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(error.message, write_report(*report, index_source_text("1.2"), report_colour_enabled()));
-    EXPECT_EQ(error.backtrace.has_value(), stack_capture_enabled());
-    if (!error.backtrace) {
-        EXPECT_EQ(error.text(), error.message);
-    }
-
-    // Not reachable from the grammars, but still a report: the header alone.
-    const ParseError empty = make_parse_error("1.2", {}, semver_source_id);
-    EXPECT_EQ(empty.message, report_colour_enabled() ? "\x1b[31mError:\x1b[0m \n" : "Error: \n");
+// The report a parse entry raises: the error's label, drawn with the colour
+// decision given.
+TEST(ParseErrorTest, MakeParseErrorDrawsTheErrorsReport) {
+    const GrammarError error = error_at(3, 3, std::nullopt, {label("digit"), ch('.')});
+    EXPECT_EQ(make_parse_error("1.2", error, semver_source_id, false).message, join_lines(worked_example));
+    EXPECT_EQ(make_parse_error("1.2", error, semver_source_id, true).message, join_lines(coloured_worked_example));
 }
 
 struct TextCase {

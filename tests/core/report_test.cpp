@@ -86,7 +86,7 @@ ErrorReport make_report(const LayoutCase& t) {
         report.labels.push_back({label.start, label.end, std::string(label.message), colour++});
     }
     const std::size_t at = t.location ? *t.location : (t.labels.empty() ? 0 : t.labels.front().start);
-    report.location = {at, at};
+    report.location = at;
     return report;
 }
 
@@ -95,15 +95,7 @@ TEST(WriteReportTest, LayoutOfLabelledLines) {
         {"worked example",
          "1.2",
          {{3, 3, worked_message}},
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
-             "   │",
-             " 1 │ 1.2",
-             "   │    │ ",
-             "   │    ╰─ found end of input expected digit, or '.'",
-             "───╯",
-         }},
+         worked_example},
         {"empty text",
          "",
          {{0, 0, "m"}},
@@ -352,20 +344,9 @@ std::string paint(int colour, std::string_view text) {
 TEST(WriteReportTest, ColouredWorkedExample) {
     ErrorReport report;
     report.source_id = std::string(semver_id);
-    report.location = {3, 3};
+    report.location = 3;
     report.labels.push_back({3, 3, std::string(worked_message), 201});
-    const std::string expected = join_lines({
-        "\x1b[31mError:\x1b[0m ",
-        "   \x1b[38;5;246m╭\x1b[0m\x1b[38;5;246m─\x1b[0m\x1b[38;5;246m[\x1b[0m "
-        "tarvo::package::version::semver::SemVer:1:4 \x1b[38;5;246m]\x1b[0m",
-        "   \x1b[38;5;246m│\x1b[0m",
-        " \x1b[38;5;246m1 │\x1b[0m \x1b[38;5;249m1\x1b[0m\x1b[38;5;249m.\x1b[0m\x1b[38;5;249m2\x1b[0m",
-        " \x1b[38;5;240m  │\x1b[0m    \x1b[38;5;201m│\x1b[0m ",
-        " \x1b[38;5;240m  │\x1b[0m    \x1b[38;5;201m╰\x1b[0m\x1b[38;5;201m─\x1b[0m "
-        "found end of input expected digit, or '.'",
-        "\x1b[38;5;246m───╯\x1b[0m",
-    });
-    EXPECT_EQ(write_report(report, index_source_text("1.2"), true), expected);
+    EXPECT_EQ(write_report(report, index_source_text("1.2"), true), join_lines(coloured_worked_example));
 }
 
 TEST(WriteReportTest, ColouredCellsTakeTheirLabelsColours) {
@@ -373,7 +354,7 @@ TEST(WriteReportTest, ColouredCellsTakeTheirLabelsColours) {
     // per-space fragments and the margin colour of rows without source.
     ErrorReport report;
     report.source_id = "id";
-    report.location = {1, 1};
+    report.location = 1;
     report.labels.push_back({1, 5, "wide", 155});
     report.labels.push_back({3, 4, "narrow", 201});
     const std::string margin = " " + paint(240, "  │") + " ";

@@ -10,14 +10,14 @@ namespace {
 
 std::string display(const Version& v) {
     std::string out;
-    TextSink sink(out);
+    text::TextSink sink(out);
     EXPECT_TRUE(display_version(v, sink));
     return out;
 }
 
 std::string debug(const Version& v) {
     std::string out;
-    TextSink sink(out);
+    text::TextSink sink(out);
     EXPECT_TRUE(debug_version(v, sink));
     return out;
 }
@@ -68,7 +68,7 @@ TEST(ValueText, DisplayAndDebugTexts) {
 
 TEST(ValueText, KindDebugTextsStandAlone) {
     std::string out;
-    TextSink sink(out);
+    text::TextSink sink(out);
     ASSERT_TRUE(debug_semver(SemVer{1, 2, 3, {}, {}}, sink));
     EXPECT_EQ(out, "SemVer { major: 1, minor: 2, patch: 3, rc: None, meta: None }");
     out.clear();
@@ -76,37 +76,19 @@ TEST(ValueText, KindDebugTextsStandAlone) {
     EXPECT_EQ(out, "1.2");
 }
 
-TEST(ValueText, QuotedTextEscapes) {
+TEST(ValueText, JoinedParts) {
     struct Case {
-        std::string text;
-        std::string quoted;
+        PartList parts;
+        std::string joined;
     };
-    const Case cases[] = {
-        {"tab\tlf\nquote\"back\\slash'", R"("tab\tlf\nquote\"back\\slash'")"},
-        {std::string("nul\0cr\r", 7), R"("nul\0cr\r")"},
-        {"\x07\x1b\x7f", R"("\u{7}\u{1b}\u{7f}")"},
-        {"é\xEF\xBF\xBD😀 x", "\"é\xEF\xBF\xBD😀 x\""},                           // printable stays
-        {"\u00a0\u00ad\u200b\u200d", R"("\u{a0}\u{ad}\u{200b}\u{200d}")"},  // spaces and format
-        {"\xCD\xB8\xEE\x80\x80", R"("\u{378}\u{e000}")"},                  // unassigned, private use
-        {"e\u0301\U000E0061", R"("e\u{301}\u{e0061}")"},                    // grapheme extenders
-        {"\u2028\u3000\ufeff\u0085", R"("\u{2028}\u{3000}\u{feff}\u{85}")"},
-        {"", R"("")"},
-        {"\xff", "\"\xEF\xBF\xBD\""},  // no UTF-8: stands as the replacement character
-    };
+    const Case cases[] = {{{}, ""}, {{"one"}, "one"}, {{"", ""}, "."}, {{"a.b", "", "c"}, "a.b..c"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.quoted);
+        SCOPED_TRACE(c.joined);
         std::string out;
-        TextSink sink(out);
-        ASSERT_TRUE(write_quoted(c.text, sink));
-        EXPECT_EQ(out, c.quoted);
+        text::TextSink sink(out);
+        ASSERT_TRUE(write_joined(c.parts, sink));
+        EXPECT_EQ(out, c.joined);
     }
-}
-
-TEST(ValueText, JoinWithDots) {
-    EXPECT_EQ(join_with_dots({}), "");
-    EXPECT_EQ(join_with_dots({"one"}), "one");
-    EXPECT_EQ(join_with_dots({"", ""}), ".");
-    EXPECT_EQ(join_with_dots({"a.b", "", "c"}), "a.b..c");
 }
 
 // A sink that refuses after a number of writes: writers stop at the first
@@ -125,11 +107,11 @@ struct FailingSink {
 TEST(ValueText, WritersStopAtFirstFailure) {
     const Version value = semver(1, 2, 3, PartList{"rc"}, PartList{"m"});
     std::string full;
-    TextSink full_sink(full);
+    text::TextSink full_sink(full);
     ASSERT_TRUE(debug_version(value, full_sink));
     for (int allowed = 0; allowed < 40; ++allowed) {
         FailingSink failing{{}, allowed};
-        TextSink sink(&FailingSink::write, &failing);
+        text::TextSink sink(&FailingSink::write, &failing);
         const bool ok = debug_version(value, sink);
         EXPECT_EQ(full.compare(0, failing.out.size(), failing.out), 0);
         if (ok) {

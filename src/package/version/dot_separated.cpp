@@ -4,9 +4,9 @@
 
 namespace tarvo::package::version {
 
-bool display_dot_separated(const DotSeparated& value, TextSink& sink) { return write_joined(value.parts, sink); }
+bool display_dot_separated(const DotSeparated& value, text::TextSink& sink) { return write_joined(value.parts, sink); }
 
-bool debug_dot_separated(const DotSeparated& value, TextSink& sink) {
+bool debug_dot_separated(const DotSeparated& value, text::TextSink& sink) {
     return sink.write("DotSeparated { parts: ") && write_part_list_debug(value.parts, sink) && sink.write(" }");
 }
 
@@ -29,7 +29,7 @@ void MatchedList::append_parts(PartList& out) const {
     if (!text.empty()) out.append_split(text, '.');
 }
 
-template <class Run>
+template <RuleRun Run>
 MatchedList parse_dot_separated_list(const DotSeparatedListRule& rule, Run& run) {
     const std::size_t start = run.cursor();
     const auto part_char = [&] { return grammar::test_set(run, rule.part_char) >= 0; };
@@ -37,10 +37,9 @@ MatchedList parse_dot_separated_list(const DotSeparatedListRule& rule, Run& run)
     run.run_labelled(rule.label, [&] { return grammar::separated(run, rule.separator, part); });
     return {run.text().substr(start, run.cursor() - start)};
 }
-template MatchedList parse_dot_separated_list(const DotSeparatedListRule&, GrammarRun&);
-template MatchedList parse_dot_separated_list(const DotSeparatedListRule&, grammar::Recognizer&);
+TARVO_INSTANTIATE_RULE(MatchedList, parse_dot_separated_list, const DotSeparatedListRule&);
 
-Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text) {
+text::Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text) {
     constexpr DotSeparatedListRule rule = build_dot_separated_list_parser();
     return grammar::recognise_or_explain<DotSeparated>(text, [&](auto& run) -> grammar::Pass<DotSeparated> {
         const MatchedList list = parse_dot_separated_list(rule, run);
@@ -49,7 +48,7 @@ Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text) {
     });
 }
 
-Result<DotSeparated, ParseError> parse_dot_separated(std::string_view text) {
+text::Result<DotSeparated, ParseError> parse_dot_separated(std::string_view text) {
     return grammar::to_parse_result(text, run_dot_separated(text), dot_separated_source_id);
 }
 

@@ -4,7 +4,7 @@
 
 #include "package/version/grammar.hpp"
 #include "package/version/parse_error.hpp"
-#include "package/version/result.hpp"
+#include "text/result.hpp"
 #include "package/version/parts.hpp"
 
 namespace tarvo::package::version {
@@ -13,15 +13,15 @@ struct DotSeparated {
     PartList parts;
 };
 
-[[nodiscard]] bool display_dot_separated(const DotSeparated& value, TextSink& sink);
-[[nodiscard]] bool debug_dot_separated(const DotSeparated& value, TextSink& sink);
+[[nodiscard]] bool display_dot_separated(const DotSeparated& value, text::TextSink& sink);
+[[nodiscard]] bool debug_dot_separated(const DotSeparated& value, text::TextSink& sink);
 
 [[nodiscard]] bool equal_dot_separated(const DotSeparated& a, const DotSeparated& b) noexcept;
 [[nodiscard]] int compare_dot_separated(const DotSeparated& a, const DotSeparated& b) noexcept;
 
-[[nodiscard]] Result<DotSeparated, ParseError> parse_dot_separated(std::string_view text);
+[[nodiscard]] text::Result<DotSeparated, ParseError> parse_dot_separated(std::string_view text);
 // The same, with the grammar's one error in place of the report.
-[[nodiscard]] Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text);
+[[nodiscard]] text::Result<DotSeparated, GrammarError> run_dot_separated(std::string_view text);
 
 // The list rule: parts of `part_char` separated by single dots.
 struct DotSeparatedListRule {
@@ -51,9 +51,7 @@ struct MatchedList {
 
 // Reads a list from the cursor of a GrammarRun or a grammar::Recognizer.
 // Never fails: a list may be empty.
-template <class Run>
+template <RuleRun Run>
 [[nodiscard]] MatchedList parse_dot_separated_list(const DotSeparatedListRule& rule, Run& run);
-extern template MatchedList parse_dot_separated_list(const DotSeparatedListRule&, GrammarRun&);
-extern template MatchedList parse_dot_separated_list(const DotSeparatedListRule&, grammar::Recognizer&);
 
 }  // namespace tarvo::package::version

@@ -3,11 +3,6 @@
 // The building blocks the version grammars are written in: character tests,
 // repetition and separated lists over a run. Everything is inline so a rule
 // compiles down to a plain loop over the text.
-//
-// Rules run over either of two runs. A GrammarRun keeps the pending error; a
-// Recognizer moves the cursor the same way and keeps nothing. Errors never
-// steer a grammar, and a successful parse discards them, so a parse entry
-// first recognises and reruns with a GrammarRun only to explain a failure.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +10,10 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "package/version/grammar_error.hpp"
+#include "package/version/grammar_run.hpp"
 #include "package/version/parse_error.hpp"
-#include "package/version/result.hpp"
+#include "text/result.hpp"
 
 namespace tarvo::package::version::grammar {
 
@@ -41,20 +35,6 @@ private:
     std::uint64_t bits_[2] = {0, 0};
 };
 
-class Recognizer : public TextCursor {
-public:
-    explicit Recognizer(std::string_view text) noexcept : TextCursor(text) {}
-    Recognizer(const Recognizer&) = delete;
-    Recognizer& operator=(const Recognizer&) = delete;
-
-    void record_error(std::size_t, const ExpectedPattern&) noexcept {}
-    template <class Rule>
-    decltype(auto) run_labelled(std::string_view, Rule&& rule) {
-        return std::forward<Rule>(rule)();
-    }
-    [[nodiscard]] bool check_end() const noexcept { return at_end(); }
-};
-
 // A labelled set test. A failed set test's own expectation is its members in
 // order, but it sits at the start of its label, which replaces it at once:
 // the label is recorded directly.
@@ -65,7 +45,7 @@ struct LabelledSet {
 
 // One given ASCII character: consumed when it is at the cursor, else the
 // character is recorded as expected there.
-template <class Run>
+template <RuleRun Run>
 bool test_char(Run& run, char expected) {
     if (!run.at_end() && run.text()[run.cursor()] == expected) {
         run.advance(1);
@@ -78,7 +58,7 @@ bool test_char(Run& run, char expected) {
 // A set member at the cursor is consumed and returned; else `label` is
 // recorded (normally the set's own; an enclosing label that starts here may
 // stand in for it) and the result is -1.
-template <class Run>
+template <RuleRun Run>
 int test_set(Run& run, const AsciiSet& set, std::string_view label) {
     if (!run.at_end()) {
         const auto byte = static_cast<unsigned char>(run.text()[run.cursor()]);
@@ -90,17 +70,17 @@ int test_set(Run& run, const AsciiSet& set, std::string_view label) {
     run.record_error(run.cursor(), ExpectedPattern::of_label(label));
     return -1;
 }
-template <class Run>
+template <RuleRun Run>
 int test_set(Run& run, const LabelledSet& rule) {
     return test_set(run, rule.set, rule.label);
 }
 
 // A character of a Unicode class at the cursor, as a labelled one-character
 // rule: consumed when `in_class` holds for it, else `label` is recorded.
-template <class Run, class Class>
+template <RuleRun Run, class Class>
 bool test_class(Run& run, Class&& in_class, std::string_view label) {
     if (!run.at_end()) {
-        const DecodedChar c = run.peek();
+        const text::DecodedChar c = run.peek();
         if (in_class(c.value)) {
             run.advance(c.length);
             return true;
@@ -112,7 +92,7 @@ bool test_class(Run& run, Class&& in_class, std::string_view label) {
 
 // `item` again and again until it fails; the failed attempt is given back.
 // Returns how many items were read.
-template <class Run, class Item>
+template <RuleRun Run, class Item>
 std::size_t repeat(Run& run, Item&& item) {
     std::size_t count = 0;
     for (;;) {
@@ -128,7 +108,7 @@ std::size_t repeat(Run& run, Item&& item) {
 // Items with one `separator` between each two, none before the first or after
 // the last: a separator that no item follows is given back. Never fails;
 // returns how many items were read.
-template <class Run, class Item>
+template <RuleRun Run, class Item>
 std::size_t separated(Run& run, char separator, Item&& item) {
     std::size_t count = 0;
     for (;;) {
@@ -157,25 +137,23 @@ struct Pass {
 // which records nothing, and only for a refused text once more on a
 // GrammarRun, to explain the refusal. Successful parses pay for no errors.
 template <class T, class Rule>
-Result<T, GrammarError> recognise_or_explain(std::string_view text, Rule&& rule) {
+text::Result<T, GrammarError> recognise_or_explain(std::string_view text, Rule&& rule) {
     Recognizer quick(text);
     Pass<T> pass = rule(quick);
     if (pass.value) return std::move(*pass.value);
-    if (pass.apart) return failure(std::move(*pass.apart));
+    if (pass.apart) return text::failure(std::move(*pass.apart));
     GrammarRun run(text);
     (void)rule(run);
-    return failure(run.take_failure());
+    return text::failure(run.take_failure());
 }
 
 // What a parse entry returns: the value, or the report made from the run's
 // one error.
 template <class T>
-Result<T, ParseError> to_parse_result(std::string_view text, Result<T, GrammarError> outcome,
+text::Result<T, ParseError> to_parse_result(std::string_view text, text::Result<T, GrammarError> outcome,
                                       std::string_view source_id) {
     if (outcome) return std::move(outcome).value();
-    std::vector<GrammarError> errors;
-    errors.push_back(std::move(outcome).error());
-    return failure(make_parse_error(text, std::move(errors), source_id));
+    return text::failure(make_parse_error(text, outcome.error(), source_id));
 }
 
 }  // namespace tarvo::package::version::grammar

@@ -14,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "package/version/result.hpp"
-#include "package/version/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace tarvo::package::version {
 
@@ -154,73 +153,6 @@ struct GrammarError {
 
     // "found ... expected ...", the label message of the report.
     [[nodiscard]] std::string message() const;
-};
-
-// The state of one grammar run over one text: cursor and pending error.
-// Backtracking (set_cursor) moves only the cursor; the pending error stays in
-// competition.
-class GrammarRun : public TextCursor {
-public:
-    explicit GrammarRun(std::string_view text) noexcept : TextCursor(text) {}
-    GrammarRun(const GrammarRun&) = delete;
-    GrammarRun& operator=(const GrammarRun&) = delete;
-
-    // A test at `position` failed; the found character and span are read from
-    // the text there.
-    void record_error(std::size_t position, std::span<const ExpectedPattern> expected);
-    void record_error(std::size_t position, std::initializer_list<ExpectedPattern> expected) {
-        record_error(position, std::span<const ExpectedPattern>(expected.begin(), expected.size()));
-    }
-    void record_error(std::size_t position, const ExpectedPattern& expected) {
-        record_error(position, std::span<const ExpectedPattern>(&expected, 1));
-    }
-    void merge_error(const GrammarError& error);
-
-    // Runs `rule` with its own pending slot; an error it leaves at its start
-    // expects `label` instead. Returns the rule's result unchanged.
-    template <class Rule>
-    decltype(auto) run_labelled(std::string_view label, Rule&& rule) {
-        const std::size_t start = cursor();
-        enter_label();
-        decltype(auto) result = std::forward<Rule>(rule)();
-        leave_label(start, label);
-        return result;
-    }
-
-    // Passes when the cursor is at the end of the text; else records the
-    // end-of-input expectation there.
-    [[nodiscard]] bool check_end();
-
-    // Concludes the run: the value on success (any pending error is dropped),
-    // else the one pending error.
-    template <class T>
-    [[nodiscard]] Result<T, std::vector<GrammarError>> finish_run(std::optional<T> outcome) {
-        if (outcome) return std::move(*outcome);
-        std::vector<GrammarError> errors;
-        errors.push_back(take_failure());
-        return failure(std::move(errors));
-    }
-
-    [[nodiscard]] const GrammarError* pending() const noexcept {
-        return slots_[depth_].present ? &slots_[depth_].error : nullptr;
-    }
-    // The pending error, or the fallback at the cursor when nothing is pending.
-    [[nodiscard]] GrammarError take_failure();
-
-private:
-    struct Slot {
-        bool present = false;
-        GrammarError error;
-    };
-    // Labels nest a few levels deep in the module's grammars.
-    static constexpr std::size_t max_depth = 8;
-
-    void enter_label();
-    void leave_label(std::size_t start, std::string_view label);
-    void merge_into(Slot& slot, const GrammarError& error);
-
-    std::size_t depth_ = 0;
-    std::array<Slot, max_depth> slots_;
 };
 
 }  // namespace tarvo::package::version

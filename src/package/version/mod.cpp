@@ -2,12 +2,12 @@
 
 namespace tarvo::package::version {
 
-bool display_version(const Version& value, TextSink& sink) {
+bool display_version(const Version& value, text::TextSink& sink) {
     return std::visit(
         [&](const auto& held) { return ValueTraits<std::decay_t<decltype(held)>>::display(held, sink); }, value.value);
 }
 
-bool debug_version(const Version& value, TextSink& sink) {
+bool debug_version(const Version& value, text::TextSink& sink) {
     return sink.write("Version::") &&
            std::visit([&](const auto& held) { return ValueTraits<std::decay_t<decltype(held)>>::debug(held, sink); },
                       value.value);
@@ -15,7 +15,7 @@ bool debug_version(const Version& value, TextSink& sink) {
 
 std::string debug_version_text(const Version& value) {
     std::string out;
-    TextSink sink(out);
+    text::TextSink sink(out);
     (void)debug_version(value, sink);
     return out;
 }
@@ -55,7 +55,7 @@ struct DetectedKind {
 // The alternatives in order over one run, each from 0 and each to the end;
 // on a GrammarRun the pending error carries over from one to the next, so
 // the furthest failure of any is the one that stays.
-template <class Run>
+template <RuleRun Run>
 DetectedKind detect_kind(const VersionRule& rule, Run& run) {
     SemVerText semver = parse_semver_text(rule.semver, run);
     if (semver.value) return {Version{std::move(*semver.value)}, std::nullopt};
@@ -72,7 +72,7 @@ DetectedKind detect_kind(const VersionRule& rule, Run& run) {
 
 }  // namespace
 
-Result<Version, GrammarError> run_version(std::string_view text) {
+text::Result<Version, GrammarError> run_version(std::string_view text) {
     constexpr VersionRule rule = build_version_parser();
     return grammar::recognise_or_explain<Version>(text, [&](auto& run) -> grammar::Pass<Version> {
         DetectedKind detected = detect_kind(rule, run);
@@ -84,7 +84,7 @@ Result<Version, GrammarError> run_version(std::string_view text) {
     });
 }
 
-Result<Version, ParseError> parse_version(std::string_view text) {
+text::Result<Version, ParseError> parse_version(std::string_view text) {
     return grammar::to_parse_result(text, run_version(text), version_source_id);
 }
 

@@ -9,7 +9,7 @@
 
 #include "package/version/dot_separated.hpp"
 #include "package/version/other.hpp"
-#include "package/version/result.hpp"
+#include "text/result.hpp"
 #include "package/version/semver.hpp"
 
 namespace tarvo::package::version {
@@ -19,8 +19,8 @@ struct Version {
     std::variant<SemVer, DotSeparated, Other> value;
 };
 
-[[nodiscard]] bool display_version(const Version& value, TextSink& sink);
-[[nodiscard]] bool debug_version(const Version& value, TextSink& sink);
+[[nodiscard]] bool display_version(const Version& value, text::TextSink& sink);
+[[nodiscard]] bool debug_version(const Version& value, text::TextSink& sink);
 [[nodiscard]] std::string debug_version_text(const Version& value);
 
 [[nodiscard]] Version clone_version(const Version& value);
@@ -62,9 +62,9 @@ struct ValueTraits<Version>
 
 // Tries SemVer, then a dot-separated list, then an identifier, each from the
 // start and each to the end of the text; the first that matches decides.
-[[nodiscard]] Result<Version, ParseError> parse_version(std::string_view text);
+[[nodiscard]] text::Result<Version, ParseError> parse_version(std::string_view text);
 // The same, with the grammar's one error in place of the report.
-[[nodiscard]] Result<Version, GrammarError> run_version(std::string_view text);
+[[nodiscard]] text::Result<Version, GrammarError> run_version(std::string_view text);
 
 struct VersionRule {
     SemVerRule semver;

@@ -2,14 +2,15 @@
 
 #include "package/version/grammar.hpp"
 #include "package/version/parts.hpp"
-#include "package/version/unicode.hpp"
+#include "text/quote.hpp"
+#include "text/unicode.hpp"
 
 namespace tarvo::package::version {
 
-bool display_other(const Other& value, TextSink& sink) { return sink.write(value.value); }
+bool display_other(const Other& value, text::TextSink& sink) { return sink.write(value.value); }
 
-bool debug_other(const Other& value, TextSink& sink) {
-    return sink.write("Other { value: ") && write_quoted(value.value, sink) && sink.write(" }");
+bool debug_other(const Other& value, text::TextSink& sink) {
+    return sink.write("Other { value: ") && text::write_quoted(value.value, sink) && sink.write(" }");
 }
 
 bool equal_other(const Other& a, const Other& b) noexcept { return equal_texts(a.value, b.value); }
@@ -22,17 +23,17 @@ constexpr std::string_view identifier_label = "identifier";
 
 bool is_start(char32_t c) noexcept {
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    return unicode::is_xid_start(c);
+    return text::unicode::is_xid_start(c);
 }
 
 bool is_continue(char32_t c) noexcept {
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    return unicode::is_xid_continue(c);
+    return text::unicode::is_xid_continue(c);
 }
 
 }  // namespace
 
-template <class Run>
+template <RuleRun Run>
 std::optional<std::string_view> identifier(Run& run) {
     const std::size_t start = run.cursor();
     // Each character test is labelled on its own, so every failure expects "identifier".
@@ -40,10 +41,9 @@ std::optional<std::string_view> identifier(Run& run) {
     (void)grammar::repeat(run, [&] { return grammar::test_class(run, is_continue, identifier_label); });
     return run.text().substr(start, run.cursor() - start);
 }
-template std::optional<std::string_view> identifier(GrammarRun&);
-template std::optional<std::string_view> identifier(grammar::Recognizer&);
+TARVO_INSTANTIATE_RULE(std::optional<std::string_view>, identifier);
 
-Result<Other, GrammarError> run_other(std::string_view text) {
+text::Result<Other, GrammarError> run_other(std::string_view text) {
     return grammar::recognise_or_explain<Other>(text, [](auto& run) -> grammar::Pass<Other> {
         const std::optional<std::string_view> name = identifier(run);
         if (!name || !run.check_end()) return {};
@@ -51,7 +51,7 @@ Result<Other, GrammarError> run_other(std::string_view text) {
     });
 }
 
-Result<Other, ParseError> parse_other(std::string_view text) {
+text::Result<Other, ParseError> parse_other(std::string_view text) {
     return grammar::to_parse_result(text, run_other(text), other_source_id);
 }
 

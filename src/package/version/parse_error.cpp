@@ -8,16 +8,16 @@
 #include <memory>
 #include <new>
 
-#include "package/version/process_setting.hpp"
+#include "text/process_setting.hpp"
 #include "package/version/report_colour.hpp"
-#include "package/version/unicode.hpp"
-#include "package/version/utf8.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace tarvo::package::version {
 
 namespace {
 
-DecidedOnce capture_decision;
+text::DecidedOnce capture_decision;
 
 struct FreeDeleter {
     void operator()(void* p) const noexcept { std::free(p); }
@@ -48,9 +48,9 @@ std::string ParseError::text() const {
     out.append(*backtrace);
     std::size_t keep = section;
     for (std::size_t at = section; at < out.size();) {
-        const DecodedChar c = decode_utf8(out, at);
+        const text::DecodedChar c = text::decode_utf8(out, at);
         at += c.length;
-        if (!unicode::is_white_space(c.value)) keep = at;
+        if (!text::unicode::is_white_space(c.value)) keep = at;
     }
     out.resize(keep);
     return out;
@@ -59,9 +59,8 @@ std::string ParseError::text() const {
 std::optional<ErrorReport> build_error_report(std::span<const GrammarError> errors, std::string_view source_id) {
     if (errors.empty()) return std::nullopt;
     ErrorReport report;
-    report.kind = ReportKind::error;
     report.source_id = std::string(source_id);
-    report.location = {errors.front().start, errors.front().end};
+    report.location = errors.front().start;
     report.labels.reserve(errors.size());
     LabelColourSequence colours;
     for (const GrammarError& error : errors) {
@@ -70,35 +69,33 @@ std::optional<ErrorReport> build_error_report(std::span<const GrammarError> erro
     return report;
 }
 
-std::string render_error_report(const ErrorReport& report, const SourceText& source) {
-    return write_report(report, source);
+
+ParseError make_parse_error(std::string_view text, const GrammarError& error, std::string_view source_id) {
+    return make_parse_error(text, error, source_id, report_colour_enabled());
 }
 
-ParseError make_parse_error(std::string_view text, std::vector<GrammarError> errors, std::string_view source_id) {
-    const SourceText source = index_source_text(text);
-    std::optional<ErrorReport> report = build_error_report(errors, source_id);
-    if (!report) {
-        // Not reachable from the grammars; a report without labels is its header alone.
-        report.emplace();
-        report->source_id = std::string(source_id);
-    }
-    ParseError error;
-    error.message = render_error_report(*report, source);
-    if (stack_capture_enabled()) error.backtrace = capture_stack();
-    return error;
+ParseError make_parse_error(std::string_view text, const GrammarError& error, std::string_view source_id,
+                            bool colour) {
+    // One error makes one label, so there is always a report.
+    const std::optional<ErrorReport> report = build_error_report({&error, 1}, source_id);
+    ParseError failed;
+    failed.message = write_report(*report, index_source_text(text), colour);
+    if (stack_capture_enabled()) failed.backtrace = capture_stack();
+    return failed;
 }
 
 bool decide_stack_capture(std::optional<std::string_view> lib_switch,
                           std::optional<std::string_view> general_switch) noexcept {
     for (const auto& value : {lib_switch, general_switch}) {
-        if (value && is_utf8(*value)) return *value != "0";
+        if (value && text::is_utf8(*value)) return *value != "0";
     }
     return false;
 }
 
 bool stack_capture_enabled() noexcept {
-    return capture_decision.get(
-        [] { return decide_stack_capture(environment("TARVO_LIB_BACKTRACE"), environment("TARVO_BACKTRACE")); });
+    return capture_decision.get([] {
+        return decide_stack_capture(text::environment("TARVO_LIB_BACKTRACE"), text::environment("TARVO_BACKTRACE"));
+    });
 }
 
 [[gnu::noinline]] std::string capture_stack() {

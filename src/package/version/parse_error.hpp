@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "package/version/grammar_error.hpp"
 #include "package/version/report.hpp"
@@ -27,13 +26,15 @@ inline constexpr std::string_view dot_separated_source_id =
 inline constexpr std::string_view other_source_id = "tarvo::package::version::other::Other";
 inline constexpr std::string_view version_source_id = "tarvo::package::version::Version";
 
-[[nodiscard]] ParseError make_parse_error(std::string_view text, std::vector<GrammarError> errors,
-                                          std::string_view source_id);
+// The report of a refused text, coloured when report_colour_enabled() says so.
+[[nodiscard]] ParseError make_parse_error(std::string_view text, const GrammarError& error, std::string_view source_id);
+// The same with the colour decision given.
+[[nodiscard]] ParseError make_parse_error(std::string_view text, const GrammarError& error, std::string_view source_id,
+                                          bool colour);
 
 // One label per error, in list order; nothing for an empty list.
 [[nodiscard]] std::optional<ErrorReport> build_error_report(std::span<const GrammarError> errors,
                                                             std::string_view source_id);
-[[nodiscard]] std::string render_error_report(const ErrorReport& report, const SourceText& source);
 
 // Whether a ParseError records the call stack, from the values of
 // TARVO_LIB_BACKTRACE and TARVO_BACKTRACE (empty optional: unset).

@@ -8,18 +8,13 @@
 #include <string_view>
 
 #include "package/version/part_list.hpp"
-#include "package/version/text_sink.hpp"
+#include "text/text_sink.hpp"
 
 namespace tarvo::package::version {
 
-[[nodiscard]] std::string join_with_dots(const PartList& parts);
-
-[[nodiscard]] bool write_joined(const PartList& parts, TextSink& sink);
-[[nodiscard]] bool write_decimal(std::uint32_t number, TextSink& sink);
-// The text between double quotes, with the escapes of the debug form.
-[[nodiscard]] bool write_quoted(std::string_view text, TextSink& sink);
-[[nodiscard]] bool write_part_list_debug(const PartList& parts, TextSink& sink);
-[[nodiscard]] bool write_optional_part_list_debug(const OptionalPartList& parts, TextSink& sink);
+[[nodiscard]] bool write_joined(const PartList& parts, text::TextSink& sink);
+[[nodiscard]] bool write_part_list_debug(const PartList& parts, text::TextSink& sink);
+[[nodiscard]] bool write_optional_part_list_debug(const OptionalPartList& parts, text::TextSink& sink);
 
 // Bytewise, as unsigned 8-bit values; no normalisation.
 [[nodiscard]] bool equal_texts(std::string_view a, std::string_view b) noexcept;

@@ -1,12 +1,12 @@
 #include "package/version/report.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include "package/version/report_colour.hpp"
-#include "package/version/text_buffer.hpp"
-#include "package/version/unicode.hpp"
-#include "package/version/utf8.hpp"
+#include "text/digits.hpp"
+#include "text/text_buffer.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace tarvo::package::version {
 
@@ -37,13 +37,6 @@ std::size_t digit_count(std::size_t n) noexcept {
 }
 
 template <class Out>
-void append_decimal(Out& out, std::size_t n) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    out.append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-}
-
-template <class Out>
 void append_repeated(Out& out, std::string_view glyph, std::size_t times) {
     for (std::size_t i = 0; i < times; ++i) out.append(glyph);
 }
@@ -51,7 +44,7 @@ void append_repeated(Out& out, std::string_view glyph, std::size_t times) {
 // Writes fragments, wrapping each in its escape codes when colour is on.
 class Painter {
 public:
-    Painter(TextBuffer& out, bool colour) noexcept : out_(out), colour_(colour) {}
+    Painter(text::TextBuffer& out, bool colour) noexcept : out_(out), colour_(colour) {}
 
     void plain(std::string_view text) { out_.append(text); }
     void spaces(std::size_t count) { out_.append(count, ' '); }
@@ -62,7 +55,7 @@ public:
             return;
         }
         out_.append("\x1b[38;5;");
-        append_decimal(out_, colour);
+        text::append_decimal(out_, colour);
         out_.push_back('m');
         out_.append(text);
         out_.append("\x1b[0m");
@@ -82,7 +75,7 @@ public:
     }
 
 private:
-    TextBuffer& out_;
+    text::TextBuffer& out_;
     bool colour_;
 };
 
@@ -95,7 +88,7 @@ std::size_t char_offset(const SourceText& source, std::size_t byte) noexcept {
     const SourceLine& line = *(after - 1);
     std::size_t chars = line.offset;
     // A byte inside a character counts that character as preceding it.
-    for (std::size_t at = line.byte_offset; at < byte; at += decode_utf8(source.text, at).length) ++chars;
+    for (std::size_t at = line.byte_offset; at < byte; at += text::decode_utf8(source.text, at).length) ++chars;
     return chars;
 }
 
@@ -128,8 +121,8 @@ struct LineText {
         if (i >= chars.size()) return 1;
         const char32_t c = chars[i];
         if (c == U'\t') return 4 - i % 4;
-        if (unicode::is_white_space(c)) return 1;
-        return unicode::display_width(c);
+        if (text::unicode::is_white_space(c)) return 1;
+        return text::unicode::display_width(c);
     }
 };
 
@@ -138,12 +131,12 @@ LineText trimmed_line(const SourceText& source, const SourceLine& line) {
     result.chars.reserve(line.char_len);
     const std::size_t stop = line.byte_offset + line.byte_len;
     for (std::size_t at = line.byte_offset; at < stop;) {
-        const DecodedChar c = decode_utf8(source.text, at);
+        const text::DecodedChar c = text::decode_utf8(source.text, at);
         result.chars.push_back(c.value);
         at += c.length;
     }
     // Terminators are white space too, so this drops them as well.
-    while (!result.chars.empty() && unicode::is_white_space(result.chars.back())) result.chars.pop_back();
+    while (!result.chars.empty() && text::unicode::is_white_space(result.chars.back())) result.chars.pop_back();
     return result;
 }
 
@@ -159,7 +152,7 @@ const LineLabel* innermost(const std::vector<LineLabel>& labels, std::size_t pos
 
 class ReportWriter {
 public:
-    ReportWriter(const SourceText& source, TextBuffer& out, bool colour) noexcept
+    ReportWriter(const SourceText& source, text::TextBuffer& out, bool colour) noexcept
         : source_(source), out_(out), paint_(out, colour) {}
 
     void write(const ErrorReport& report) {
@@ -235,14 +228,14 @@ private:
         paint_.plain(" ");
         paint_.plain(report.source_id);
         paint_.plain(":");
-        const std::size_t at = char_offset(source_, report.location.start);
+        const std::size_t at = char_offset(source_, report.location);
         if (at > source_.len) {
             paint_.plain("?:?");
         } else {
             const std::size_t index = line_of(source_, at);
-            append_decimal(out_, index + 1);
+            text::append_decimal(out_, index + 1);
             paint_.plain(":");
-            append_decimal(out_, at - source_.lines[index].offset + 1);
+            text::append_decimal(out_, at - source_.lines[index].offset + 1);
         }
         paint_.plain(" ");
         paint_.paint(frame_colour, "]");
@@ -285,7 +278,7 @@ private:
                           const std::vector<LineLabel>& labels) {
         const std::size_t number = index + 1;
         std::string margin(margin_ - digit_count(number), ' ');
-        append_decimal(margin, number);
+        text::append_decimal(margin, number);
         margin.append(" ");
         margin.append(glyph_bar);
         paint_.plain(" ");
@@ -298,11 +291,11 @@ private:
             const std::uint8_t colour = owner != nullptr ? owner->label->colour : unlabelled_colour;
             if (c == U'\t') {
                 paint_.paint_each(colour, " ", 4 - i % 4);
-            } else if (unicode::is_white_space(c)) {
+            } else if (text::unicode::is_white_space(c)) {
                 paint_.paint(colour, " ");
             } else {
                 glyph.clear();
-                append_utf8(glyph, c);
+                text::append_utf8(glyph, c);
                 paint_.paint(colour, glyph);
             }
         }
@@ -354,7 +347,7 @@ private:
     }
 
     const SourceText& source_;
-    TextBuffer& out_;
+    text::TextBuffer& out_;
     Painter paint_;
     std::size_t margin_ = 1;
 };
@@ -367,7 +360,7 @@ SourceText index_source_text(std::string_view text) {
     SourceLine line;
     std::size_t chars = 0;
     for (std::size_t at = 0; at < text.size();) {
-        const DecodedChar c = decode_utf8(text, at);
+        const text::DecodedChar c = text::decode_utf8(text, at);
         at += c.length;
         ++chars;
         ++line.char_len;
@@ -391,7 +384,7 @@ std::string write_report(const ErrorReport& report, const SourceText& source, bo
     // Every line lookup needs at least one line; a hand-made index may lack it.
     if (source.lines.empty()) return write_report(report, index_source_text(source.text), colour);
     // Built on the stack; the text that is kept is allocated once, at its size.
-    InlineText<2048> out;
+    text::InlineText<2048> out;
     ReportWriter(source, out, colour).write(report);
     return std::string(out.view());
 }

@@ -28,13 +28,6 @@ struct SourceText {
 // terminator. Bytes that are not UTF-8 count as one character each.
 [[nodiscard]] SourceText index_source_text(std::string_view text);
 
-enum class ReportKind : std::uint8_t { error };
-
-struct ReportSpan {
-    std::size_t start = 0;
-    std::size_t end = 0;
-};
-
 // Offsets are bytes into the source text; the renderer converts them.
 struct ReportLabel {
     std::size_t start = 0;
@@ -44,9 +37,8 @@ struct ReportLabel {
 };
 
 struct ErrorReport {
-    ReportKind kind = ReportKind::error;
     std::string source_id;
-    ReportSpan location;  // only `start` is shown
+    std::size_t location = 0;  // byte offset of the fault, shown after the source id
     std::vector<ReportLabel> labels;
 };
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "package/version/process_setting.hpp"
+#include "text/process_setting.hpp"
 
 // Built with -ffp-contract=off: the palette index must come out the same on
 // every target, so no step may be fused or kept wider than a float.
@@ -15,7 +15,7 @@ float spread(std::uint16_t word) noexcept {
     return 0.5f + static_cast<float>(word) / 65535.0f * 0.5f;
 }
 
-DecidedOnce colour_decision;
+text::DecidedOnce colour_decision;
 
 }  // namespace
 
@@ -39,10 +39,10 @@ bool decide_report_colour(const ReportColourInputs& in) noexcept {
 bool report_colour_enabled() noexcept {
     return colour_decision.get([] {
         ReportColourInputs inputs;
-        inputs.clicolor_force = environment("CLICOLOR_FORCE");
-        inputs.clicolor = environment("CLICOLOR");
-        inputs.no_color = environment("NO_COLOR");
-        inputs.term = environment("TERM");
+        inputs.clicolor_force = text::environment("CLICOLOR_FORCE");
+        inputs.clicolor = text::environment("CLICOLOR");
+        inputs.no_color = text::environment("NO_COLOR");
+        inputs.term = text::environment("TERM");
         inputs.stderr_is_terminal = isatty(STDERR_FILENO) == 1;
         return decide_report_colour(inputs);
     });

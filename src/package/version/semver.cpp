@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "text/digits.hpp"
+
 namespace tarvo::package::version {
 
-bool display_semver(const SemVer& value, TextSink& sink) {
+bool display_semver(const SemVer& value, text::TextSink& sink) {
     // The three numbers in one write: str() of a version is a hot path.
     char numbers[3 * 10 + 2];
     char* end = std::to_chars(numbers, numbers + 10, value.major).ptr;
@@ -18,10 +20,11 @@ bool display_semver(const SemVer& value, TextSink& sink) {
     return true;
 }
 
-bool debug_semver(const SemVer& value, TextSink& sink) {
-    return sink.write("SemVer { major: ") && write_decimal(value.major, sink) && sink.write(", minor: ") &&
-           write_decimal(value.minor, sink) && sink.write(", patch: ") && write_decimal(value.patch, sink) &&
-           sink.write(", rc: ") && write_optional_part_list_debug(value.rc, sink) && sink.write(", meta: ") &&
+bool debug_semver(const SemVer& value, text::TextSink& sink) {
+    return sink.write("SemVer { major: ") && sink.write(text::decimal(value.major).view()) &&
+           sink.write(", minor: ") && sink.write(text::decimal(value.minor).view()) && sink.write(", patch: ") &&
+           sink.write(text::decimal(value.patch).view()) && sink.write(", rc: ") &&
+           write_optional_part_list_debug(value.rc, sink) && sink.write(", meta: ") &&
            write_optional_part_list_debug(value.meta, sink) && sink.write(" }");
 }
 
@@ -53,7 +56,7 @@ constexpr std::string_view number_too_large_label = "integer up to 4294967295";
 // `integer`: a labelled rule around one or more `digit`s. Its only failing
 // test is the digit that ends it, so recording the right label there gives
 // what relabelling would: "integer" at its start, "digit" further on.
-template <class Run>
+template <RuleRun Run>
 std::optional<ReadNumber> read_integer(const SemVerRule& rule, Run& run) {
     ReadNumber number;
     number.start = run.cursor();
@@ -73,7 +76,7 @@ std::optional<ReadNumber> read_integer(const SemVerRule& rule, Run& run) {
 
 }  // namespace
 
-template <class Run>
+template <RuleRun Run>
 std::optional<NumberTriple> parse_number_triple(const SemVerRule& rule, Run& run) {
     NumberTriple triple;
     for (ReadNumber* number : {&triple.major, &triple.minor, &triple.patch}) {
@@ -84,10 +87,9 @@ std::optional<NumberTriple> parse_number_triple(const SemVerRule& rule, Run& run
     }
     return triple;
 }
-template std::optional<NumberTriple> parse_number_triple(const SemVerRule&, GrammarRun&);
-template std::optional<NumberTriple> parse_number_triple(const SemVerRule&, grammar::Recognizer&);
+TARVO_INSTANTIATE_RULE(std::optional<NumberTriple>, parse_number_triple, const SemVerRule&);
 
-template <class Run>
+template <RuleRun Run>
 SemVerText parse_semver_text(const SemVerRule& rule, Run& run) {
     // One result object, so that the value is built where it is returned:
     // a list moved right after it was written waits for its stores.
@@ -112,8 +114,7 @@ SemVerText parse_semver_text(const SemVerRule& rule, Run& run) {
     if (meta) meta->append_parts(value.meta.emplace());
     return read;
 }
-template SemVerText parse_semver_text(const SemVerRule&, GrammarRun&);
-template SemVerText parse_semver_text(const SemVerRule&, grammar::Recognizer&);
+TARVO_INSTANTIATE_RULE(SemVerText, parse_semver_text, const SemVerRule&);
 
 GrammarError number_too_large_error(std::string_view text, const ReadNumber& number) {
     GrammarError error;
@@ -125,7 +126,7 @@ GrammarError number_too_large_error(std::string_view text, const ReadNumber& num
     return error;
 }
 
-Result<SemVer, GrammarError> run_semver(std::string_view text) {
+text::Result<SemVer, GrammarError> run_semver(std::string_view text) {
     constexpr SemVerRule rule = build_semver_parser();
     return grammar::recognise_or_explain<SemVer>(text, [&](auto& run) -> grammar::Pass<SemVer> {
         SemVerText read = parse_semver_text(rule, run);
@@ -134,7 +135,7 @@ Result<SemVer, GrammarError> run_semver(std::string_view text) {
     });
 }
 
-Result<SemVer, ParseError> parse_semver(std::string_view text) {
+text::Result<SemVer, ParseError> parse_semver(std::string_view text) {
     return grammar::to_parse_result(text, run_semver(text), semver_source_id);
 }
 

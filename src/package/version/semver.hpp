@@ -8,7 +8,7 @@
 #include "package/version/dot_separated.hpp"
 #include "package/version/grammar.hpp"
 #include "package/version/parse_error.hpp"
-#include "package/version/result.hpp"
+#include "text/result.hpp"
 #include "package/version/parts.hpp"
 
 namespace tarvo::package::version {
@@ -21,16 +21,16 @@ struct SemVer {
     OptionalPartList meta;  // after "+"; ignored by equality and order
 };
 
-[[nodiscard]] bool display_semver(const SemVer& value, TextSink& sink);
-[[nodiscard]] bool debug_semver(const SemVer& value, TextSink& sink);
+[[nodiscard]] bool display_semver(const SemVer& value, text::TextSink& sink);
+[[nodiscard]] bool debug_semver(const SemVer& value, text::TextSink& sink);
 
 [[nodiscard]] SemVer clone_semver(const SemVer& value);
 [[nodiscard]] bool equal_semver(const SemVer& a, const SemVer& b) noexcept;
 [[nodiscard]] int compare_semver(const SemVer& a, const SemVer& b) noexcept;
 
-[[nodiscard]] Result<SemVer, ParseError> parse_semver(std::string_view text);
+[[nodiscard]] text::Result<SemVer, ParseError> parse_semver(std::string_view text);
 // The same, with the grammar's one error in place of the report.
-[[nodiscard]] Result<SemVer, GrammarError> run_semver(std::string_view text);
+[[nodiscard]] text::Result<SemVer, GrammarError> run_semver(std::string_view text);
 
 struct SemVerRule {
     grammar::LabelledSet digit;
@@ -74,10 +74,8 @@ struct NumberTriple {
 
 // Three integers separated by dots, from the cursor; nothing after the third
 // is looked at.
-template <class Run>
+template <RuleRun Run>
 [[nodiscard]] std::optional<NumberTriple> parse_number_triple(const SemVerRule& rule, Run& run);
-extern template std::optional<NumberTriple> parse_number_triple(const SemVerRule&, GrammarRun&);
-extern template std::optional<NumberTriple> parse_number_triple(const SemVerRule&, grammar::Recognizer&);
 
 // What the SemVer text rule read. Without a value the rule failed: in the
 // grammar, whose error is the run's pending one, or, when `too_large` is set,
@@ -90,10 +88,8 @@ struct SemVerText {
 
 // The SemVer text rule from the cursor: optional 'v', three numbers, optional
 // '-' list, optional '+' list, end of text.
-template <class Run>
+template <RuleRun Run>
 [[nodiscard]] SemVerText parse_semver_text(const SemVerRule& rule, Run& run);
-extern template SemVerText parse_semver_text(const SemVerRule&, GrammarRun&);
-extern template SemVerText parse_semver_text(const SemVerRule&, grammar::Recognizer&);
 
 // The error for a number beyond the limit: its digits as written, expected a
 // number that fits.

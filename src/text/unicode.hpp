@@ -3,7 +3,7 @@
 // Unicode 16.0 character properties used when reading and quoting version
 // texts. Tables come from tools/gen_unicode_tables.py.
 
-namespace tarvo::package::version::unicode {
+namespace tarvo::text::unicode {
 
 // False for Cc, Cf, Cs, Co, Cn, Zl, Zp, Zs (except U+0020) and for values
 // beyond U+10FFFF.
@@ -18,4 +18,4 @@ bool is_white_space(char32_t c) noexcept;
 // zero-width characters, otherwise 1 (controls too).
 unsigned display_width(char32_t c) noexcept;
 
-}  // namespace tarvo::package::version::unicode
+}  // namespace tarvo::text::unicode

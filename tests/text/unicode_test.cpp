@@ -1,4 +1,4 @@
-#include "package/version/unicode.hpp"
+#include "text/unicode.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace unicode = tarvo::package::version::unicode;
+namespace unicode = tarvo::text::unicode;
 
 namespace {
 

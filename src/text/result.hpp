@@ -11,7 +11,7 @@
 #include <utility>
 #include <variant>
 
-namespace tarvo::package::version {
+namespace tarvo::text {
 
 template <class E>
 struct Failure {
@@ -76,4 +76,4 @@ private:
     std::variant<T, E> state_;
 };
 
-}  // namespace tarvo::package::version
+}  // namespace tarvo::text

@@ -1,10 +1,10 @@
-#include "package/version/unicode.hpp"
+#include "text/unicode.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 
-namespace tarvo::package::version::unicode {
+namespace tarvo::text::unicode {
 namespace {
 
 struct Range {
@@ -82,4 +82,4 @@ unsigned display_width(char32_t c) noexcept {
     return contains(kWide, c) ? 2U : 1U;
 }
 
-}  // namespace tarvo::package::version::unicode
+}  // namespace tarvo::text::unicode

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvo::package::version {
+namespace tarvo::text {
 
 struct DecodedChar {
     char32_t value;
@@ -65,23 +65,4 @@ inline void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// A read position in a UTF-8 text, shared by everything that walks a version
-// text character by character.
-class TextCursor {
-public:
-    explicit TextCursor(std::string_view text) noexcept : text_(text) {}
-
-    [[nodiscard]] std::string_view text() const noexcept { return text_; }
-    [[nodiscard]] std::size_t cursor() const noexcept { return cursor_; }
-    void set_cursor(std::size_t at) noexcept { cursor_ = at; }
-    [[nodiscard]] bool at_end() const noexcept { return cursor_ >= text_.size(); }
-    // The character at the cursor; only when !at_end().
-    [[nodiscard]] DecodedChar peek() const noexcept { return decode_utf8(text_, cursor_); }
-    void advance(std::size_t bytes) noexcept { cursor_ += bytes; }
-
-private:
-    std::string_view text_;
-    std::size_t cursor_ = 0;
-};
-
-}  // namespace tarvo::package::version
+}  // namespace tarvo::text

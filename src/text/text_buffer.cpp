@@ -1,9 +1,9 @@
-#include "package/version/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
 #include <algorithm>
 #include <new>
 
-namespace tarvo::package::version {
+namespace tarvo::text {
 
 TextBuffer::~TextBuffer() {
     if (data_ != storage_) ::operator delete(data_);
@@ -19,4 +19,4 @@ void TextBuffer::grow(std::size_t more) {
     capacity_ = capacity;
 }
 
-}  // namespace tarvo::package::version
+}  // namespace tarvo::text

@@ -1,13 +1,13 @@
-#include "package/version/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "package/version/text_sink.hpp"
+#include "text/text_sink.hpp"
 
-namespace tarvo::package::version {
+namespace tarvo::text {
 namespace {
 
 // Texts written past the buffer's own room keep every byte, in order.
@@ -27,4 +27,4 @@ TEST(TextBuffer, SpillsToTheHeapIntact) {
 }
 
 }  // namespace
-}  // namespace tarvo::package::version
+}  // namespace tarvo::text

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tarvo::package::version {
+namespace tarvo::text {
 
 // The variable's bytes; nothing when it is unset.
 [[nodiscard]] inline std::optional<std::string_view> environment(const char* name) noexcept {
@@ -37,4 +37,4 @@ private:
     std::atomic<std::uint8_t> state_{unset};
 };
 
-}  // namespace tarvo::package::version
+}  // namespace tarvo::text

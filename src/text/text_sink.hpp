@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "package/version/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
-namespace tarvo::package::version {
+namespace tarvo::text {
 
 // Where the text writers append. The common cases are in memory, a buffer or
 // a string, which cannot fail and are kept branch-cheap; a callback covers
@@ -37,4 +37,4 @@ private:
     void* context_ = nullptr;
 };
 
-}  // namespace tarvo::package::version
+}  // namespace tarvo::text

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace tarvo::package::version {
+namespace tarvo::text {
 
 class TextBuffer {
 public:
@@ -57,4 +57,4 @@ private:
     char storage_[N];
 };
 
-}  // namespace tarvo::package::version
+}  // namespace tarvo::text
