@@ -119,8 +119,9 @@ Expected<PartList> to_text_list(PyObject* object) {
         PyErr_Clear();
         hint = 0;
     }
-    // At least a byte per part. A sequence may report any length, so what
-    // the parts leave unused is given back once they are in.
+    // A byte for each part's length, if the length is true; a sequence may
+    // report any length, so what the parts leave unused is given back once
+    // they are in.
     parts.reserve(static_cast<std::size_t>(std::min(hint, max_reserved_parts)), 0);
 
     Ref iterator = steal(PyObject_GetIter(object));

@@ -538,12 +538,16 @@ PyObject* new_slot(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept
 // such a change as RuntimeError; it also costs less than PyDict_Next there.
 [[nodiscard]] Expected<Ref> key_iterator(PyObject* dict);
 
-// A key's row, or N for a key that names none (or has no UTF-8 text).
+// A key's row, or N for a key that names none, is no str or has no UTF-8
+// text; the failure of the last two is raised when the key is reported.
 template <class T, std::size_t N>
 [[nodiscard]] std::size_t row_of(PyObject* key, const std::array<FieldRow<T>, N>& rows) {
+    if (!is_str(key)) {
+        return N;
+    }
     Expected<std::string_view> text = text_view(key);
     if (!text) {
-        return N;  // raised again when it is reported, after the rows
+        return N;
     }
     for (std::size_t i = 0; i < N; ++i) {
         if (*text == rows[i].name) {

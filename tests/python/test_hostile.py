@@ -218,12 +218,18 @@ ROWS = [
                 V.Version("1.2.3", **{VersionKey("k"): 1})
                 return "k"
         state = lambda: (str(d), str(s))
+        import os
+        # Sanitized frames are several times the size: below a limit of 200
+        # PyPy's stack runs out before a few nested entries are made.
+        limits = (50, 100, 200, 500, 1000, 3000, 10000)
+        if "libasan" in os.environ.get("LD_PRELOAD", ""):
+            limits = limits[2:]
 
         def every_limit(call, succeeds_with=None):
             # Clean: RecursionError with nothing changed, or, where the
             # inner failures are only a length hint's, the right value.
             odd = []
-            for limit in (50, 100, 200, 500, 1000, 3000, 10000):
+            for limit in limits:
                 before = state()
                 sys.setrecursionlimit(limit)
                 try:
