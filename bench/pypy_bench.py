@@ -110,6 +110,20 @@ REPR_FLOOR = {
 
 SORT_SETUP = "texts = ['%%d.%%d.%%d' %% (i %% 7, i %% 13, i) for i in range(10000)]\nitems = [[%s(t) for t in texts]]"
 
+# Parts from a sequence whose length says far more than it holds, against
+# the same parts from a list: what the false length reserved is given back.
+OVERSTATED = """
+class Overstated:
+    def __init__(self, parts):
+        self.parts = parts
+    def __len__(self):
+        return 10**9
+    def __getitem__(self, index):
+        return self.parts[index]
+make = lambda text: DotSeparated(parts=Overstated(text.split('.')))
+"""
+LISTED = "make = lambda text: DotSeparated(parts=text.split('.'))"
+
 FAILING = {
     "setup": "items = distinct('1.2.3.', 200)\ncls = Version",
     "body": "try:\n                cls(item)\n            except RuntimeError:\n                pass",
@@ -163,6 +177,13 @@ ROWS = [
         300,
         {"memory": "SemVer", "text": FULL},
         {"memory": "Floor", "text": FULL},
+        [],
+    ),
+    (
+        "RSS per live DotSeparated (floor: from a list)",
+        None,
+        {"memory": "DotSeparated", "text": "2024.05", "setup": OVERSTATED},
+        {"memory": "DotSeparated", "text": "2024.05", "setup": LISTED},
         [],
     ),
 ]
@@ -264,8 +285,8 @@ def time_case(case, quick):
 
 def memory_case(case):
     scope = {}
-    exec(SETUP_PRELUDE, scope)
-    cls = scope[case["memory"]]
+    exec(SETUP_PRELUDE + case.get("setup", ""), scope)
+    cls = scope.get("make", scope[case["memory"]])
     # The texts stay alive, as a caller's would: the C-side copy that the
     # interpreter makes of a text passed to C counts with the object made
     # from it, on both sides alike.
