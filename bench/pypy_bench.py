@@ -64,6 +64,7 @@ SemVer = tarvo.package.version.SemVer
 DotSeparated = tarvo.package.version.DotSeparated
 Other = tarvo.package.version.Other
 Floor = tarvo_floor.Floor
+Keywords = tarvo_floor.Keywords
 """
 
 
@@ -83,6 +84,18 @@ def pairs(cls, text, body):
     }
 
 
+def keywords(cls, arguments, parts=None, text=None):
+    """`cls(arguments)` on each item: the parts of `parts` as a new list, or
+    `text` as a distinct str."""
+    if parts is not None:
+        items = "[text.split('.') for text in distinct(%r, 1000)]" % parts
+    elif text is not None:
+        items = "distinct(%r, 1000)" % text
+    else:
+        items = "list(range(1000))"
+    return {"setup": "items = %s\ncls = %s" % (items, cls), "body": "keep[0] = cls(%s)" % arguments}
+
+
 def peer(module, call, text):
     return {"setup": "import %s\nitems = distinct(%r, 1000)\ncls = %s" % (module, text, call), "body": "keep[0] = cls(item)"}
 
@@ -94,6 +107,20 @@ REPR_FLOOR = {
 }
 
 SORT_SETUP = "texts = ['%%d.%%d.%%d' %% (i %% 7, i %% 13, i) for i in range(10000)]\nitems = [[%s(t) for t in texts]]"
+
+# Parts from a sequence whose length says far more than it holds, against
+# the same parts from a list: what the false length reserved is given back.
+OVERSTATED = """
+class Overstated:
+    def __init__(self, parts):
+        self.parts = parts
+    def __len__(self):
+        return 10**9
+    def __getitem__(self, index):
+        return self.parts[index]
+make = lambda text: DotSeparated(parts=Overstated(text.split('.')))
+"""
+LISTED = "make = lambda text: DotSeparated(parts=text.split('.'))"
 
 FAILING = {
     "setup": "items = distinct('1.2.3.', 200)\ncls = Version",
@@ -118,18 +145,15 @@ ROWS = [
     ("Version(%r)" % SHORT, 1.2, construct("Version", SHORT), construct("Floor", SHORT), []),
     ("DotSeparated('2024.05.17')", None, construct("DotSeparated", "2024.05.17"), construct("Floor", "2024.05.17"), []),
     ("Other('nightly_build')", None, construct("Other", "nightly_build"), construct("Floor", "nightly_build"), []),
-    # The keyword form against the floor's construct from the same parts'
-    # text: both make one object from one argument.
-    (
-        "DotSeparated(parts=[...])",
-        None,
-        {
-            "setup": "items = [text.split('.') for text in distinct('2024.05.17', 1000)]\ncls = DotSeparated",
-            "body": "keep[0] = cls(parts=item)",
-        },
-        construct("Floor", "2024.05.17"),
-        [],
-    ),
+    # The keyword forms against the floor's keyword type, given the same keywords.
+    ("SemVer(major=1, minor=2, patch=3)", 1.2, keywords("SemVer", "major=1, minor=2, patch=3"),
+     keywords("Keywords", "major=1, minor=2, patch=3"), []),
+    ("SemVer(major=1, minor=2, patch=3, rc=[...])", 1.2, keywords("SemVer", "major=1, minor=2, patch=3, rc=item", "rc.1"),
+     keywords("Keywords", "major=1, minor=2, patch=3, rc=item", "rc.1"), []),
+    ("DotSeparated(parts=[...])", 1.2, keywords("DotSeparated", "parts=item", "2024.05.17"),
+     keywords("Keywords", "parts=item", "2024.05.17"), []),
+    ("Other(value='nightly')", 1.2, keywords("Other", "value=item", text="nightly"),
+     keywords("Keywords", "value=item", text="nightly"), []),
     ("str", 1.2, objects("SemVer", FULL, "str(item)"), objects("Floor", FULL, "str(item)"), []),
     ("repr (floor: a text as long)", 1.3, objects("SemVer", FULL, "repr(item)"), REPR_FLOOR, []),
     ("a < b", 1.3, pairs("SemVer", FULL, "item[0] < item[1]"), pairs("Floor", FULL, "item[0] < item[1]"), []),
@@ -151,6 +175,13 @@ ROWS = [
         300,
         {"memory": "SemVer", "text": FULL},
         {"memory": "Floor", "text": FULL},
+        [],
+    ),
+    (
+        "RSS per live DotSeparated (floor: from a list)",
+        None,
+        {"memory": "DotSeparated", "text": "2024.05", "setup": OVERSTATED},
+        {"memory": "DotSeparated", "text": "2024.05", "setup": LISTED},
         [],
     ),
 ]
@@ -252,8 +283,8 @@ def time_case(case, quick):
 
 def memory_case(case):
     scope = {}
-    exec(SETUP_PRELUDE, scope)
-    cls = scope[case["memory"]]
+    exec(SETUP_PRELUDE + case.get("setup", ""), scope)
+    cls = scope.get("make", scope[case["memory"]])
     # The texts stay alive, as a caller's would: the C-side copy that the
     # interpreter makes of a text passed to C counts with the object made
     # from it, on both sides alike.

@@ -4,12 +4,21 @@
 // length that `set_repr_length(n)` chose (its bytes over and over, built on
 // the stack), so that it can stand beside a debug text of that length;
 // without a length it is `str()`. Nothing else.
+//
+// `Keywords(**kwargs)` is the floor of the keyword constructors: its
+// `tp_new` walks the dict with PyDict_Next, checks each key by name,
+// converts each value (an int to 32 bits, a str or a list of str to its
+// UTF-8 bytes) and stores it. It checks nothing else.
 
 #include <Python.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -102,6 +111,99 @@ void floor_dealloc(PyObject* self) {
     Py_DECREF(static_cast<PyObject*>(static_cast<void*>(type)));
 }
 
+struct KeywordsObject {
+    PyObject_HEAD
+    std::uint32_t numbers[3];
+    std::string texts;  // every text value's bytes, one after the other
+};
+
+KeywordsObject* keywords_of(PyObject* object) { return static_cast<KeywordsObject*>(static_cast<void*>(object)); }
+
+bool store_text(PyObject* text, std::string& texts) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text, &size);
+    if (bytes == nullptr) {
+        return false;
+    }
+    texts.append(bytes, static_cast<std::size_t>(size));
+    return true;
+}
+
+bool store_texts(PyObject* list, std::string& texts) {
+    PyObject* iterator = PyObject_GetIter(list);
+    if (iterator == nullptr) {
+        return false;
+    }
+    while (PyObject* item = PyIter_Next(iterator)) {
+        bool stored = store_text(item, texts);
+        Py_DECREF(item);
+        if (!stored) {
+            Py_DECREF(iterator);
+            return false;
+        }
+    }
+    Py_DECREF(iterator);
+    return PyErr_Occurred() == nullptr;
+}
+
+bool store_keyword(KeywordsObject* self, std::string_view key, PyObject* value) {
+    constexpr std::string_view numbers[] = {"major", "minor", "patch"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (key == numbers[i]) {
+            unsigned long number = PyLong_AsUnsignedLong(value);
+            if (number == static_cast<unsigned long>(-1) && PyErr_Occurred() != nullptr) {
+                return false;
+            }
+            self->numbers[i] = static_cast<std::uint32_t>(number);
+            return true;
+        }
+    }
+    if (key == "rc" || key == "meta" || key == "parts") {
+        return store_texts(value, self->texts);
+    }
+    if (key == "value") {
+        return store_text(value, self->texts);
+    }
+    PyErr_SetString(PyExc_TypeError, "unknown keyword");
+    return false;
+}
+
+PyObject* keywords_new(PyTypeObject* cls, PyObject* /*args*/, PyObject* kwargs) {
+    PyObject* object = cls->tp_alloc(cls, 0);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    KeywordsObject* self = keywords_of(object);
+    ::new (static_cast<void*>(&self->texts)) std::string();
+    Py_ssize_t position = 0;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    while (kwargs != nullptr && PyDict_Next(kwargs, &position, &key, &value) != 0) {
+        Py_ssize_t size = 0;
+        const char* name = PyUnicode_AsUTF8AndSize(key, &size);
+        if (name == nullptr || !store_keyword(self, std::string_view(name, static_cast<std::size_t>(size)), value)) {
+            Py_DECREF(object);
+            return nullptr;
+        }
+    }
+    return object;
+}
+
+void keywords_dealloc(PyObject* self) {
+    std::destroy_at(&keywords_of(self)->texts);
+    floor_dealloc(self);
+}
+
+PyType_Slot keywords_slots[] = {
+    {Py_tp_new, std::bit_cast<void*>(&keywords_new)},
+    {Py_tp_dealloc, std::bit_cast<void*>(&keywords_dealloc)},
+    {0, nullptr},
+};
+
+PyType_Spec keywords_spec = {
+    "tarvo_floor.Keywords", static_cast<int>(sizeof(KeywordsObject)), 0, Py_TPFLAGS_DEFAULT, keywords_slots,
+};
+
 PyType_Slot floor_slots[] = {
     {Py_tp_new, std::bit_cast<void*>(&floor_new)},
     {Py_tp_str, std::bit_cast<void*>(&floor_str)},
@@ -138,5 +240,11 @@ PyMODINIT_FUNC PyInit_tarvo_floor() {
         return nullptr;
     }
     floor_type = static_cast<PyTypeObject*>(static_cast<void*>(type));
+    PyObject* keywords = PyType_FromSpec(&keywords_spec);
+    if (keywords == nullptr || PyModule_AddObject(module, "Keywords", keywords) != 0) {
+        Py_XDECREF(keywords);
+        Py_DECREF(module);
+        return nullptr;
+    }
     return module;
 }

@@ -11,7 +11,8 @@ namespace tarvo::python {
 namespace {
 
 // A sequence's own length is only a hint for the first reservation; a huge
-// one (range(10**9)) must not reserve memory that iteration never fills.
+// one (range(10**9)) must not reserve more than this before iteration shows
+// what is there.
 constexpr Py_ssize_t max_reserved_parts = 4096;
 
 // `__qualname__` of the object's type, or the stand-in text.
@@ -118,8 +119,9 @@ Expected<PartList> to_text_list(PyObject* object) {
         PyErr_Clear();
         hint = 0;
     }
-    // A part takes at least one byte, so the hint never reserves more than
-    // the list will hold.
+    // A byte for each part's length, if the length is true; a sequence may
+    // report any length, so what the parts leave unused is given back once
+    // they are in.
     parts.reserve(static_cast<std::size_t>(std::min(hint, max_reserved_parts)), 0);
 
     Ref iterator = steal(PyObject_GetIter(object));
@@ -136,6 +138,7 @@ Expected<PartList> to_text_list(PyObject* object) {
     if (PyErr_Occurred() != nullptr) {
         return fail_pending();
     }
+    parts.shrink_to_fit();
     return parts;
 }
 

@@ -6,6 +6,7 @@
 
 #include <Python.h>
 
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
@@ -29,10 +30,34 @@ inline void raise_foreign(const std::exception* caught) noexcept {
     }
 }
 
+// Python code that an entry runs can enter the module again. Each such turn
+// takes far more C stack in PyPy's glue than the interpreter's recursion
+// limit accounts for, and where that stack runs out PyPy ends the process
+// instead of raising. No real use nests this deep; the chains that do are
+// refused while the stack still has room for the RecursionError.
+inline constexpr std::uint32_t max_nesting = 8;
+
+// Initial-exec: a plain thread-pointer load instead of a call per entry;
+// four bytes of the loader's static TLS reserve.
+[[gnu::tls_model("initial-exec")]] inline constinit thread_local std::uint32_t nesting = 0;
+
+class Nested {
+public:
+    Nested() noexcept { ++nesting; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+    ~Nested() { --nesting; }
+};
+
 // Runs `body`, which reports success; whatever it throws becomes the pending
 // exception and counts as failure.
 template <class Body>
 [[nodiscard]] bool guarded(Body&& body) noexcept {
+    if (nesting >= max_nesting) [[unlikely]] {
+        PyErr_SetString(PyExc_RecursionError, messages::nesting_too_deep);
+        return false;
+    }
+    Nested nested;
     try {
         return std::forward<Body>(body)();
     } catch (const std::bad_alloc&) {

@@ -36,6 +36,7 @@ inline constexpr std::string_view already_mutably_borrowed = "Already mutably bo
 inline constexpr std::string_view already_borrowed = "Already borrowed";
 inline constexpr std::string_view foreign_exception = "unexpected C++ exception: ";
 inline constexpr const char* foreign_exception_unknown = "of unknown type";
+inline constexpr const char* nesting_too_deep = "maximum recursion depth exceeded";
 
 // Constructors; {class} is the class name.
 inline constexpr std::string_view args_and_kwargs = "Constructor expects *args or **kwargs, but not both";

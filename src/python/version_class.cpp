@@ -42,11 +42,17 @@ Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwa
         return fail(std::move(keywords.error()));
     }
     // Keywords are refused before the arguments are counted.
-    Py_ssize_t position = 0;
-    PyObject* key = nullptr;
-    PyObject* item = nullptr;
-    if (*keywords != nullptr && PyDict_Next(*keywords, &position, &key, &item) != 0) {
-        return fail(unexpected_keyword(ClassOf<Version>::text.name, "__new__", key));
+    if (*keywords != nullptr) {
+        Expected<Ref> keys = key_iterator(*keywords);
+        if (!keys) {
+            return fail(std::move(keys.error()));
+        }
+        if (Ref key = steal(PyIter_Next(keys->get()))) {
+            return fail(unexpected_keyword(ClassOf<Version>::text.name, "__new__", key.get()));
+        }
+        if (PyErr_Occurred() != nullptr) {
+            return fail_pending();
+        }
     }
     if (PyTuple_GET_SIZE(args) != 1) {
         return fail(requires_arguments(ClassOf<Version>::text.name));

@@ -121,6 +121,8 @@ Expected<PyObject*> keyword_dict(PyObject* args, PyObject* kwargs) {
     return kwargs;
 }
 
+Expected<Ref> key_iterator(PyObject* dict) { return checked(PyObject_GetIter(dict)); }
+
 Expected<PyObject*> constructor_form(PyObject* args, PyObject* kwargs) {
     Expected<PyObject*> keywords = keyword_dict(args, kwargs);
     if (keywords && *keywords != nullptr && PyTuple_GET_SIZE(args) != 0) {

@@ -450,48 +450,81 @@ PyObject* new_slot(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept
     });
 }
 
-// The keyword form: the fields are read and converted in row order, then
-// every key is checked against the rows.
+// The dict's keys, walked through its iterator: PyPy's PyDict_Next hashes
+// each key again and cannot report an error, so a str subclass whose
+// __hash__ changes the dict would end the process. The iterator reports
+// such a change as RuntimeError; it also costs less than PyDict_Next there.
+[[nodiscard]] Expected<Ref> key_iterator(PyObject* dict);
+
+// A key's row, or N for a key that names none, is no str or has no UTF-8
+// text; the failure of the last two is raised when the key is reported.
+template <class T, std::size_t N>
+[[nodiscard]] std::size_t row_of(PyObject* key, const std::array<FieldRow<T>, N>& rows) {
+    if (!is_str(key)) {
+        return N;
+    }
+    Expected<std::string_view> text = text_view(key);
+    if (!text) {
+        return N;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (*text == rows[i].name) {
+            return i;
+        }
+    }
+    return N;
+}
+
+// The keyword form: one walk of the dict keeps each known key's value and
+// the first unknown key; then the rows are converted in row order, a missing
+// one reported where it comes, and only after them the unknown key.
 template <class T, std::size_t N>
 [[nodiscard]] Expected<T> from_keywords(PyObject* kwargs, const std::array<FieldRow<T>, N>& rows) {
-    T value{};
-    for (const FieldRow<T>& row : rows) {
-        Ref key = steal(PyUnicode_FromString(row.name));
-        if (!key) {
+    // Held: converting a value runs Python code, which may change the dict.
+    std::array<Ref, N> given;
+    Ref unknown;
+    Expected<Ref> keys = key_iterator(kwargs);
+    if (!keys) {
+        return fail(std::move(keys.error()));
+    }
+    while (Ref key = steal(PyIter_Next(keys->get()))) {
+        std::size_t row = row_of(key.get(), rows);
+        if (row == N) {
+            if (!unknown) {
+                unknown = std::move(key);
+            }
+            continue;
+        }
+        // An exact str hashes without running code; a subclass may, and
+        // its failure comes back here. A key it made unfindable counts as
+        // not given.
+        given[row] = borrow(PyDict_GetItemWithError(kwargs, key.get()));
+        if (!given[row] && PyErr_Occurred() != nullptr) {
             return fail_pending();
         }
-        // Held: converting the item runs Python code, which may change the dict.
-        Ref item = borrow(PyDict_GetItemWithError(kwargs, key.get()));
-        if (!item) {
-            if (PyErr_Occurred() != nullptr) {
-                return fail_pending();
-            }
+    }
+    if (PyErr_Occurred() != nullptr) {
+        return fail_pending();
+    }
+    T value{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const FieldRow<T>& row = rows[i];
+        if (!given[i]) {
             if (row.missing != optional_keyword) {
                 return fail(row.missing(row.name));
             }
             continue;
         }
-        if (Status stored = row.store(value, item.get()); !stored) {
+        if (Status stored = row.store(value, given[i].get()); !stored) {
             return fail(std::move(stored.error()));
         }
     }
-    // The walk runs no Python code until it stops, so the dict cannot change
-    // under it; a list of its keys would cost a conversion on PyPy.
-    Py_ssize_t position = 0;
-    PyObject* key_object = nullptr;  // borrowed, as is the item
-    PyObject* item = nullptr;
-    while (PyDict_Next(kwargs, &position, &key_object, &item) != 0) {
-        Expected<std::string_view> key = text_view(key_object);
+    if (unknown) {
+        Expected<std::string_view> key = text_view(unknown.get());
         if (!key) {
             return fail(std::move(key.error()));
         }
-        bool known = false;
-        for (const FieldRow<T>& row : rows) {
-            known = known || *key == row.name;
-        }
-        if (!known) {
-            return fail(invalid_keyword(ClassOf<T>::text.name, *key));
-        }
+        return fail(invalid_keyword(ClassOf<T>::text.name, *key));
     }
     return value;
 }

@@ -64,6 +64,16 @@ TEST(PartList, HoldsAnyPartsInOrder) {
         reserved.reserve(parts.size(), 0);  // too little: appending still grows
         for (const std::string& part : parts) reserved.append(part);
         EXPECT_EQ(reserved, list);
+
+        // Far more room than the parts take, as a false length hint asks.
+        PartList roomy;
+        roomy.reserve(4096, 0);
+        for (const std::string& part : parts) roomy.append(part);
+        roomy.shrink_to_fit();
+        EXPECT_EQ(roomy, list);
+        roomy.append("tail");
+        EXPECT_EQ(read_back(roomy).back(), "tail");
+        EXPECT_EQ(roomy.size(), parts.size() + 1);
     }
 }
 

@@ -170,6 +170,124 @@ ROWS = [
         "ok None",
         "ok ['1.2.3-inner']",
     ]),
+    ("re-entry without end, at every recursion limit", """
+        d = V.DotSeparated("a.b")
+        s = V.SemVer("1.2.3-x")
+        class Len:
+            def __getitem__(self, i):
+                raise IndexError
+            def __len__(self):
+                d.parts = Len()
+                return 0
+        class Iter:
+            def __len__(self):
+                return 1
+            def __getitem__(self, i):
+                return "x"
+            def __iter__(self):
+                V.DotSeparated(parts=Iter())
+                return iter(["x"])
+        class RcIter(Iter):
+            def __iter__(self):
+                s.rc = RcIter()
+                return iter(["x"])
+        class Next(Iter):
+            def __iter__(self):
+                return self
+            def __next__(self):
+                V.Other(value=str(V.DotSeparated(parts=Next())))
+                raise StopIteration
+        class MetaLen(Len):
+            def __len__(self):
+                V.SemVer(major=1, minor=2, patch=3, meta=MetaLen())
+                return 0
+        class Index:
+            def __index__(self):
+                s.patch = Index()
+                return 1
+        class MajorIndex:
+            def __index__(self):
+                V.SemVer(major=MajorIndex(), minor=2, patch=3)
+                return 1
+        class FunctionKey(str):
+            def __str__(self):
+                tarvo.test_function(V.Version("1.2.3"), **{FunctionKey("k"): 1})
+                return "k"
+        class VersionKey(str):
+            def __str__(self):
+                V.Version("1.2.3", **{VersionKey("k"): 1})
+                return "k"
+        state = lambda: (str(d), str(s))
+        import os
+        # Sanitized frames are several times the size: below a limit of 200
+        # PyPy's stack runs out before a few nested entries are made.
+        limits = (50, 100, 200, 500, 1000, 3000, 10000)
+        if "libasan" in os.environ.get("LD_PRELOAD", ""):
+            limits = limits[2:]
+
+        def every_limit(call, succeeds_with=None):
+            # Clean: RecursionError with nothing changed, or, where the
+            # inner failures are only a length hint's, the right value.
+            odd = []
+            for limit in limits:
+                before = state()
+                sys.setrecursionlimit(limit)
+                try:
+                    call()
+                except Exception as error:
+                    if not isinstance(error, RecursionError) or state() != before:
+                        odd.append((limit, repr(error), state()))
+                else:
+                    if succeeds_with is None or state() != succeeds_with:
+                        odd.append((limit, "ok", state()))
+                finally:
+                    sys.setrecursionlimit(1000)
+                d.parts, s.rc = ["a", "b"], ["x"]
+            return odd or "clean"
+
+        show(lambda: every_limit(lambda: setattr(d, "parts", Len()), succeeds_with=("", "1.2.3-x")))
+        show(lambda: every_limit(lambda: V.DotSeparated(parts=Iter())))
+        show(lambda: every_limit(lambda: setattr(s, "rc", RcIter())))
+        show(lambda: every_limit(lambda: V.DotSeparated(parts=Next())))
+        show(lambda: every_limit(lambda: V.SemVer(major=1, minor=2, patch=3, meta=MetaLen()),
+                                 succeeds_with=("a.b", "1.2.3-x")))
+        show(lambda: every_limit(lambda: setattr(s, "patch", Index())))
+        show(lambda: every_limit(lambda: V.SemVer(major=MajorIndex(), minor=2, patch=3)))
+        show(lambda: every_limit(lambda: tarvo.test_function(V.Version("1.2.3"), **{FunctionKey("k"): 1})))
+        show(lambda: every_limit(lambda: V.Version("1.2.3", **{VersionKey("k"): 1})))
+     """, ["ok 'clean'"] * 9),
+    ("a keyword whose hash clears the keyword dict", """
+        import gc
+        class Clearing(str):
+            def __hash__(self):
+                for holder in gc.get_referrers(self):
+                    if isinstance(holder, dict) and any(key is self for key in holder):
+                        if not any(seen is holder for seen in self.spared):
+                            if len(self.spared) < self.copies:
+                                self.spared.append(holder)
+                            else:
+                                holder.clear()
+                return str.__hash__(self)
+        def clearing(text, copies):
+            # The key spares the caller's dict and the `copies` that PyPy
+            # makes of it before the constructor's: one more when the call
+            # names other keywords.
+            key = Clearing(text)
+            literal = {key: 1}
+            key.spared, key.copies = [literal], 1 + copies
+            return literal
+        show(lambda: str(V.SemVer(major=1, minor=2, patch=3, **clearing("x", 1))))
+        show(lambda: str(V.SemVer(minor=2, patch=3, **clearing("major", 1))))
+        show(lambda: str(V.DotSeparated(parts=["a"], **clearing("x", 1))))
+        show(lambda: str(V.Other(value="a", **clearing("x", 1))))
+        show(lambda: str(V.Version("1.2.3", **clearing("x", 0))))
+     """, [
+        "ValueError \"'x' is an invalid keyword argument for SemVer()\"",
+        "RuntimeError 'dictionary changed size during iteration'",
+        "ValueError \"'x' is an invalid keyword argument for DotSeparated()\"",
+        "ValueError \"'x' is an invalid keyword argument for Other()\"",
+        "TypeError \"Version.__new__() got an unexpected keyword argument 'x'\"",
+    ]),
 ]
 
 FREEZE = """

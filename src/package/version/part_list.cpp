@@ -166,6 +166,10 @@ void PartList::reserve(std::size_t parts, std::size_t text_bytes) {
     (void)grow_to(size, size);
 }
 
+void PartList::shrink_to_fit() {
+    if (on_heap() && block()->capacity > block()->used) *this = PartList(*this);
+}
+
 unsigned char* PartList::grow_to(std::size_t size, std::size_t capacity) {
     if (on_heap()) {
         Block* heap = block();

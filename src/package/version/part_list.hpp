@@ -119,6 +119,9 @@ public:
     // Room for `parts` more parts of `text_bytes` bytes in all, so that
     // appending them allocates at most once.
     void reserve(std::size_t parts, std::size_t text_bytes);
+    // Gives back the room the parts do not use: a block of the right size,
+    // or none when they fit the object itself.
+    void shrink_to_fit();
 
     // -1, 0 or 1: the first differing part decides, bytewise; a list that is
     // a prefix of the other comes first.
