@@ -12,9 +12,9 @@
 #include "python/error.hpp"
 #include "python/exception_helpers.hpp"
 #include "python/functions.hpp"
+#include "python/instance.hpp"
 #include "python/messages.hpp"
 #include "python/records.hpp"
-#include "python/wrapper.hpp"
 
 namespace tarvo::python {
 

@@ -11,13 +11,13 @@
 #include "logging/stdout_writer.hpp"
 #include "package/version/mod.hpp"
 #include "text/text_sink.hpp"
+#include "python/borrow.hpp"
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
 #include "python/records.hpp"
-#include "python/wrapper.hpp"
 
 namespace tarvo::python {
 

@@ -1,0 +1,61 @@
+#include "python/construct.hpp"
+
+#include <charconv>
+
+#include "python/messages.hpp"
+
+namespace tarvo::python {
+
+Expected<PyObject*> keyword_dict(PyObject* args, PyObject* kwargs) {
+    if (!PyTuple_Check(args)) {
+        return fail(conversion_failure(args, messages::target_tuple).with_argument_name("args"));
+    }
+    if (kwargs == nullptr || kwargs == Py_None) {
+        return static_cast<PyObject*>(nullptr);
+    }
+    if (!PyDict_Check(kwargs)) {
+        return fail(conversion_failure(kwargs, messages::target_dict).with_argument_name("kwargs"));
+    }
+    return kwargs;
+}
+
+Expected<Ref> key_iterator(PyObject* dict) { return checked(PyObject_GetIter(dict)); }
+
+Expected<PyObject*> constructor_form(PyObject* args, PyObject* kwargs) {
+    Expected<PyObject*> keywords = keyword_dict(args, kwargs);
+    if (keywords && *keywords != nullptr && PyTuple_GET_SIZE(args) != 0) {
+        return fail(type_error(std::string(messages::args_and_kwargs)));
+    }
+    return keywords;
+}
+
+Error requires_arguments(std::string_view class_name) {
+    return value_error(concat({class_name, messages::requires_arguments}));
+}
+
+Error takes_one_argument(std::string_view class_name, Py_ssize_t given) {
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, given);
+    return type_error(concat({class_name, messages::takes_one_head, std::string_view(digits, written.ptr),
+                              messages::takes_one_tail}));
+}
+
+Error expected_kind(std::string_view class_name, const Version& found) {
+    return type_error(concat(
+        {messages::expected_kind, class_name, messages::found_kind, package::version::debug_version_text(found)}));
+}
+
+Error cannot_construct(std::string_view class_name, PyObject* argument) {
+    Expected<std::string> name = type_name(argument);
+    if (!name) {
+        return std::move(name.error());
+    }
+    return type_error(concat({messages::cannot_construct, class_name, messages::from_type, *name, messages::quote}));
+}
+
+Error invalid_keyword(std::string_view class_name, std::string_view key) {
+    return value_error(
+        concat({messages::quote, key, messages::invalid_keyword, class_name, messages::call_parens}));
+}
+
+}  // namespace tarvo::python
