@@ -133,7 +133,7 @@ template <class T>
 [[nodiscard]] Expected<Shared<T>> borrow_shared(PyObject* object) {
     Expected<WrapperObject<T>*> instance = checked_instance<T>(object);
     if (!instance) {
-        return fail(std::move(instance.error()));
+        return instance.failure();
     }
     std::optional<SharedBorrow> guard = SharedBorrow::take((*instance)->borrow_flag);
     if (!guard) {
@@ -146,7 +146,7 @@ template <class T>
 [[nodiscard]] Expected<Exclusive<T>> borrow_exclusive(PyObject* object) {
     Expected<WrapperObject<T>*> instance = checked_instance<T>(object);
     if (!instance) {
-        return fail(std::move(instance.error()));
+        return instance.failure();
     }
     std::optional<ExclusiveBorrow> guard = ExclusiveBorrow::take((*instance)->borrow_flag);
     if (!guard) {

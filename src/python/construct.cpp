@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "python/messages.hpp"
+#include "text/fill.hpp"
 
 namespace tarvo::python {
 
@@ -30,19 +31,17 @@ Expected<PyObject*> constructor_form(PyObject* args, PyObject* kwargs) {
 }
 
 Error requires_arguments(std::string_view class_name) {
-    return value_error(concat({class_name, messages::requires_arguments}));
+    return value_error(text::fill(messages::requires_arguments, class_name));
 }
 
 Error takes_one_argument(std::string_view class_name, Py_ssize_t given) {
     char digits[24];
     auto written = std::to_chars(digits, digits + sizeof digits, given);
-    return type_error(concat({class_name, messages::takes_one_head, std::string_view(digits, written.ptr),
-                              messages::takes_one_tail}));
+    return type_error(text::fill(messages::takes_one, class_name, std::string_view(digits, written.ptr)));
 }
 
 Error expected_kind(std::string_view class_name, const Version& found) {
-    return type_error(concat(
-        {messages::expected_kind, class_name, messages::found_kind, package::version::debug_version_text(found)}));
+    return type_error(text::fill(messages::expected_kind, class_name, package::version::debug_version_text(found)));
 }
 
 Error cannot_construct(std::string_view class_name, PyObject* argument) {
@@ -50,12 +49,11 @@ Error cannot_construct(std::string_view class_name, PyObject* argument) {
     if (!name) {
         return std::move(name.error());
     }
-    return type_error(concat({messages::cannot_construct, class_name, messages::from_type, *name, messages::quote}));
+    return type_error(text::fill(messages::cannot_construct, class_name, *name));
 }
 
 Error invalid_keyword(std::string_view class_name, std::string_view key) {
-    return value_error(
-        concat({messages::quote, key, messages::invalid_keyword, class_name, messages::call_parens}));
+    return value_error(text::fill(messages::invalid_keyword, key, class_name));
 }
 
 }  // namespace tarvo::python

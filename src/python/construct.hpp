@@ -43,7 +43,7 @@ template <class T, Construct Body>
 PyObject* new_slot(PyTypeObject* cls, PyObject* args, PyObject* kwargs) noexcept {
     return entry([&]() -> Expected<Ref> {
         if (Status checked_class = check_new_class(cls, ClassOf<T>::spec); !checked_class) {
-            return fail(std::move(checked_class.error()));
+            return checked_class.failure();
         }
         return Body(cls, args, kwargs);
     });
@@ -84,7 +84,7 @@ template <class T, std::size_t N>
     Ref unknown;
     Expected<Ref> keys = key_iterator(kwargs);
     if (!keys) {
-        return fail(std::move(keys.error()));
+        return keys.failure();
     }
     while (Ref key = steal(PyIter_Next(keys->get()))) {
         std::size_t row = row_of(key.get(), rows);
@@ -115,13 +115,13 @@ template <class T, std::size_t N>
             continue;
         }
         if (Status stored = row.store(value, given[i].get()); !stored) {
-            return fail(std::move(stored.error()));
+            return stored.failure();
         }
     }
     if (unknown) {
         Expected<std::string_view> key = text_view(unknown.get());
         if (!key) {
-            return fail(std::move(key.error()));
+            return key.failure();
         }
         return fail(invalid_keyword(ClassOf<T>::text.name, *key));
     }
@@ -137,12 +137,12 @@ template <auto Parse, class T, std::size_t N>
     std::string_view name = ClassOf<T>::text.name;
     Expected<PyObject*> form = constructor_form(args, kwargs);
     if (!form) {
-        return fail(std::move(form.error()));
+        return form.failure();
     }
     if (*form != nullptr) {
         Expected<T> value = from_keywords(*form, rows);
         if (!value) {
-            return fail(std::move(value.error()));
+            return value.failure();
         }
         return make_instance(cls, std::move(*value));
     }
@@ -158,7 +158,7 @@ template <auto Parse, class T, std::size_t N>
     if (is_str(argument)) {
         Expected<std::string_view> text = text_view(argument);
         if (!text) {
-            return fail(std::move(text.error()));
+            return text.failure();
         }
         auto parsed = Parse(*text);
         if (!parsed) {

@@ -3,6 +3,9 @@
 #include <bit>
 #include <vector>
 
+#include "python/messages.hpp"
+#include "text/fill.hpp"
+
 namespace tarvo::python {
 
 namespace {
@@ -65,9 +68,9 @@ PyTypeObject* type_or_die(ClassSpec& spec) noexcept {
         }
         std::move(type.error()).restore();
         PyErr_WriteUnraisable(nullptr);
-        fatal(concat({messages::type_build_failed, spec.text.name, messages::type_build_failed_tail}));
+        fatal(text::fill(messages::type_build_failed, spec.text.name));
     } catch (...) {
-        fatal(concat({messages::type_build_failed, spec.text.name, messages::type_build_failed_tail}));
+        fatal(text::fill(messages::type_build_failed, spec.text.name));
     }
 }
 
@@ -92,19 +95,17 @@ bool subclass_has_layout(PyTypeObject* type, const ClassSpec& spec) noexcept {
 
 Status check_new_class_slow(PyTypeObject* cls, ClassSpec& spec) {
     if (PyType_Check(as_object(cls)) == 0) {
-        return fail(type_error(concat({spec.text.name, messages::not_a_type,
-                                       type_of(as_object(cls))->tp_name, messages::close_paren})));
+        return fail(type_error(text::fill(messages::not_a_type, spec.text.name, type_of(as_object(cls))->tp_name)));
     }
     if (subclass_has_layout(cls, spec)) {
         return ok;
     }
     std::string_view received = cls->tp_name;
-    return fail(type_error(concat({spec.text.name, messages::new_call, received, messages::not_subtype_head, received,
-                                   messages::not_subtype_tail, spec.text.name})));
+    return fail(type_error(text::fill(messages::not_subtype, spec.text.name, received, received, spec.text.name)));
 }
 
 Error not_constructed(std::string_view class_name) {
-    return type_error(concat({class_name, messages::not_constructed_head, class_name, messages::not_constructed_tail}));
+    return type_error(text::fill(messages::not_constructed, class_name, class_name));
 }
 
 }  // namespace tarvo::python

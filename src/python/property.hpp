@@ -50,7 +50,7 @@ template <auto Member, auto Convert>
 Status store_field(typename MemberOf<Member>::Owner& target, PyObject* value) {
     auto converted = Convert(value);
     if (!converted) {
-        return fail(std::move(converted.error()));
+        return converted.failure();
     }
     target.*Member = std::move(*converted);
     return ok;
@@ -62,7 +62,7 @@ PyObject* get_field(PyObject* self, void* /*closure*/) noexcept {
     return entry([&]() -> Expected<Ref> {
         Expected<Shared<T>> value = borrow_shared<T>(self);
         if (!value) {
-            return fail(std::move(value.error()));
+            return value.failure();
         }
         return to_python((**value).*Member);
     });
@@ -82,7 +82,7 @@ int set_field(PyObject* self, PyObject* value, void* closure) noexcept {
         }
         Expected<Exclusive<T>> target = borrow_exclusive<T>(self);
         if (!target) {
-            return fail(std::move(target.error()));
+            return target.failure();
         }
         (**target).*Member = std::move(*converted);
         return ok;

@@ -22,7 +22,7 @@ PyObject* text_slot(PyObject* self) noexcept {
     return entry([&]() -> Expected<Ref> {
         Expected<Shared<T>> value = borrow_shared<T>(self);
         if (!value) {
-            return fail(std::move(value.error()));
+            return value.failure();
         }
         // Most texts fit here; a longer one moves to the heap.
         text::InlineText<256> text;
