@@ -5,8 +5,9 @@
 
 #include <Python.h>
 
-#include "python/compare.hpp"
-#include "python/wrapper.hpp"
+#include "python/construct.hpp"
+#include "python/instance.hpp"
+#include "python/slots.hpp"
 
 namespace tarvo::python {
 

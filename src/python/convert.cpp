@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "python/messages.hpp"
+#include "text/fill.hpp"
 
 namespace tarvo::python {
 
@@ -30,22 +31,8 @@ std::string qualified_type_name(PyObject* object) {
 
 }  // namespace
 
-std::string concat(std::initializer_list<std::string_view> pieces) {
-    std::size_t size = 0;
-    for (std::string_view piece : pieces) {
-        size += piece.size();
-    }
-    std::string text;
-    text.reserve(size);
-    for (std::string_view piece : pieces) {
-        text += piece;
-    }
-    return text;
-}
-
 Error conversion_failure(PyObject* object, std::string_view target) {
-    return type_error(concat({messages::conversion_head, qualified_type_name(object), messages::conversion_middle,
-                              target, messages::conversion_tail}));
+    return type_error(text::fill(messages::conversion, qualified_type_name(object), target));
 }
 
 Error unexpected_keyword(std::string_view class_name, std::string_view function, PyObject* key) {
@@ -58,9 +45,8 @@ Error unexpected_keyword(std::string_view class_name, std::string_view function,
         return std::move(key_text.error());
     }
     std::string full_name =
-        class_name.empty() ? std::string(function) : concat({class_name, ".", function});
-    return type_error(
-        concat({full_name, messages::unexpected_keyword, *key_text, messages::unexpected_keyword_tail}));
+        class_name.empty() ? std::string(function) : text::fill(messages::method_name, class_name, function);
+    return type_error(text::fill(messages::unexpected_keyword, full_name, *key_text));
 }
 
 Error parse_failure(const package::version::ParseError& error) { return runtime_error(error.text()); }
@@ -82,7 +68,7 @@ Expected<std::string_view> text_view(PyObject* object) {
 Expected<std::string> to_text(PyObject* object) {
     Expected<std::string_view> view = text_view(object);
     if (!view) {
-        return fail(std::move(view.error()));
+        return view.failure();
     }
     return std::string(*view);
 }
@@ -131,7 +117,7 @@ Expected<PartList> to_text_list(PyObject* object) {
     while (Ref item = steal(PyIter_Next(iterator.get()))) {
         Expected<std::string_view> text = text_view(item.get());
         if (!text) {
-            return fail(std::move(text.error()));
+            return text.failure();
         }
         parts.append(*text);
     }
@@ -148,7 +134,7 @@ Expected<OptionalPartList> to_optional_text_list(PyObject* object) {
     }
     Expected<PartList> parts = to_text_list(object);
     if (!parts) {
-        return fail(std::move(parts.error()));
+        return parts.failure();
     }
     return OptionalPartList(std::move(*parts));
 }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,8 +21,6 @@ using package::version::OptionalPartList;
 using package::version::PartList;
 
 [[nodiscard]] inline Py_ssize_t to_ssize(std::size_t size) noexcept { return static_cast<Py_ssize_t>(size); }
-
-[[nodiscard]] std::string concat(std::initializer_list<std::string_view> pieces);
 
 [[nodiscard]] inline Error type_error(std::string message) {
     return Error::make(PyExc_TypeError, std::move(message));

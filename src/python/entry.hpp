@@ -15,6 +15,7 @@
 #include "python/error.hpp"
 #include "python/messages.hpp"
 #include "python/ref.hpp"
+#include "text/fill.hpp"
 
 namespace tarvo::python {
 
@@ -22,9 +23,9 @@ namespace detail {
 
 inline void raise_foreign(const std::exception* caught) noexcept {
     try {
-        std::string text(messages::foreign_exception);
-        text += caught != nullptr ? caught->what() : messages::foreign_exception_unknown;
-        PyErr_SetString(PyExc_SystemError, text.c_str());
+        std::string message = text::fill(messages::foreign_exception,
+                                         caught != nullptr ? caught->what() : messages::foreign_exception_unknown);
+        PyErr_SetString(PyExc_SystemError, message.c_str());
     } catch (...) {
         PyErr_NoMemory();
     }

@@ -6,6 +6,7 @@
 #include "python/convert.hpp"
 #include "python/exception_helpers.hpp"
 #include "python/messages.hpp"
+#include "text/fill.hpp"
 
 namespace tarvo::python {
 
@@ -67,7 +68,7 @@ Error Error::with_argument_name(std::string_view name) && {
         return std::move(*this);
     }
     if (state_ == State::own) {
-        message_ = concat({messages::argument_head, name, messages::argument_tail, message_});
+        message_ = text::fill(messages::argument_prefix, name).append(message_);
         return std::move(*this);
     }
     state_ = State::gone;  // the replacement, or the failure to make it, takes its place

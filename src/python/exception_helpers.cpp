@@ -4,6 +4,7 @@
 
 #include "python/convert.hpp"
 #include "python/messages.hpp"
+#include "text/fill.hpp"
 
 namespace tarvo::python {
 
@@ -80,7 +81,7 @@ void prefix_pending_type_error(std::string_view name) {
     Ref old_type = steal(type);
     Ref old_value = steal(value);
     Ref old_traceback = steal(traceback);
-    std::string prefix = concat({messages::argument_head, name, messages::argument_tail});
+    std::string prefix = text::fill(messages::argument_prefix, name);
     Ref prefix_text = steal(PyUnicode_FromStringAndSize(prefix.data(), to_ssize(prefix.size())));
     if (!prefix_text) {
         return;

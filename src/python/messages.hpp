@@ -1,16 +1,18 @@
 #pragma once
 
-// Every text the binding itself shows to Python code, in one place. Texts
-// with a placeholder are split around it; the callers join the pieces.
+// Every text the binding itself shows to Python code, in one place. A text
+// with `{}` slots is a template that `text::fill` completes.
 
 #include <string_view>
 
+#include "text/fill.hpp"
+
 namespace tarvo::python::messages {
 
-// Conversion failure: "'{type}' object cannot be converted to '{Target}'".
-inline constexpr std::string_view conversion_head = "'";
-inline constexpr std::string_view conversion_middle = "' object cannot be converted to '";
-inline constexpr std::string_view conversion_tail = "'";
+using text::Template;
+
+// A conversion failure: the object's type, then the target.
+inline constexpr Template<"'{}' object cannot be converted to '{}'"> conversion{};
 inline constexpr std::string_view unknown_type_name = "<failed to extract type name>";
 
 inline constexpr std::string_view target_string = "PyString";
@@ -22,51 +24,45 @@ inline constexpr std::string_view target_list = "PyList";
 inline constexpr std::string_view str_to_list = "Can't extract `str` to `Vec`";
 inline constexpr std::string_view u32_overflow = "out of range integral type conversion attempted";
 
-// Argument-name prefix: "argument '{name}': {message}".
-inline constexpr std::string_view argument_head = "argument '";
-inline constexpr std::string_view argument_tail = "': ";
+// Put before the message of a TypeError about the named argument.
+inline constexpr Template<"argument '{}': "> argument_prefix{};
 
-// "{function}() got an unexpected keyword argument '{key}'".
-inline constexpr std::string_view unexpected_keyword = "() got an unexpected keyword argument '";
-inline constexpr std::string_view unexpected_keyword_tail = "'";
+// The function, maybe a method (`method_name`), and the key.
+inline constexpr Template<"{}() got an unexpected keyword argument '{}'"> unexpected_keyword{};
+inline constexpr Template<"{}.{}"> method_name{};
 
 inline constexpr std::string_view cannot_delete = "can't delete attribute";
 inline constexpr std::string_view no_exception_set = "attempted to fetch exception but none was set";
 inline constexpr std::string_view already_mutably_borrowed = "Already mutably borrowed";
 inline constexpr std::string_view already_borrowed = "Already borrowed";
-inline constexpr std::string_view foreign_exception = "unexpected C++ exception: ";
+inline constexpr Template<"unexpected C++ exception: {}"> foreign_exception{};
 inline constexpr const char* foreign_exception_unknown = "of unknown type";
 inline constexpr const char* nesting_too_deep = "maximum recursion depth exceeded";
 
-// Constructors; {class} is the class name.
+// Constructors; the first slot names the class unless said otherwise.
 inline constexpr std::string_view args_and_kwargs = "Constructor expects *args or **kwargs, but not both";
-inline constexpr std::string_view requires_arguments = "() requires arguments";  // "{class}() requires ..."
-inline constexpr std::string_view takes_one_head = "() takes 1 positional argument but ";
-inline constexpr std::string_view takes_one_tail = " were given";
-inline constexpr std::string_view missing_keyword = "Missing required keyword argument '";
-inline constexpr std::string_view invalid_input = "invalid input to argument '";
-inline constexpr std::string_view quote = "'";
-inline constexpr std::string_view invalid_keyword = "' is an invalid keyword argument for ";  // "'{key}' ... {class}()"
-inline constexpr std::string_view call_parens = "()";
-inline constexpr std::string_view expected_kind = "Expected ";  // "Expected {class}; found {debug}"
-inline constexpr std::string_view found_kind = "; found ";
-inline constexpr std::string_view cannot_construct = "Cannot construct ";  // "... {class} from type '{name}'"
-inline constexpr std::string_view from_type = " from type '";
-// "{class}.__new__({X}): {X} is not a subtype of {class}", CPython's text for
-// the same misuse, and its text for an X that is no class at all.
-inline constexpr std::string_view new_call = ".__new__(";
-inline constexpr std::string_view not_subtype_head = "): ";
-inline constexpr std::string_view not_subtype_tail = " is not a subtype of ";
-inline constexpr std::string_view not_a_type = ".__new__(X): X is not a type object (";
-inline constexpr std::string_view close_paren = ")";
+inline constexpr Template<"{}() requires arguments"> requires_arguments{};
+inline constexpr Template<"{}() takes 1 positional argument but {} were given"> takes_one{};
+// The keyword.
+inline constexpr Template<"Missing required keyword argument '{}'"> missing_keyword{};
+inline constexpr Template<"invalid input to argument '{}'"> invalid_input{};
+// The keyword, then the class.
+inline constexpr Template<"'{}' is an invalid keyword argument for {}()"> invalid_keyword{};
+// The class, then the debug text of the value found.
+inline constexpr Template<"Expected {}; found {}"> expected_kind{};
+// The class, then the argument's type.
+inline constexpr Template<"Cannot construct {} from type '{}'"> cannot_construct{};
+// The class, the class received twice, the class again: CPython's text for
+// the same misuse; and its text for a received X that is no class at all,
+// whose type fills the second slot.
+inline constexpr Template<"{}.__new__({}): {} is not a subtype of {}"> not_subtype{};
+inline constexpr Template<"{}.__new__(X): X is not a type object ({})"> not_a_type{};
 // An instance made without its class's constructor (`object.__new__(SemVer)`).
-inline constexpr std::string_view not_constructed_head = " object is not initialized; make it with ";
-inline constexpr std::string_view not_constructed_tail = "()";
+inline constexpr Template<"{} object is not initialized; make it with {}()"> not_constructed{};
 
 // Fault reports: the process ends after writing them to stderr.
 inline constexpr const char* fatal_format = "fatal error in tarvo: %.*s\n";
-inline constexpr std::string_view type_build_failed = "failed to create type object for `";
-inline constexpr std::string_view type_build_failed_tail = "`";
+inline constexpr Template<"failed to create type object for `{}`"> type_build_failed{};
 inline constexpr std::string_view no_free_slot = "a version object's type has no free slot";
 
 // Run once, when the module is made: the exception helpers. `from_utf8` makes
@@ -101,13 +97,13 @@ inline constexpr const char* init_tracing_doc = "init_tracing()\n--\n\n";
 inline constexpr std::string_view test_function_name = "test_function";
 inline constexpr std::string_view init_tracing_name = "init_tracing";
 inline constexpr std::string_view version_parameter = "version";
-inline constexpr std::string_view test_function_takes_one = "test_function() takes 1 positional arguments but ";
+inline constexpr Template<"test_function() takes 1 positional arguments but {} were given"> test_function_takes_one{};
 inline constexpr std::string_view test_function_multiple_values =
     "test_function() got multiple values for argument 'version'";
 inline constexpr std::string_view test_function_missing =
     "test_function() missing 1 required positional argument: 'version'";
 inline constexpr std::string_view got_version = "Got version: ";
-inline constexpr std::string_view stdout_failed = "failed printing to stdout: ";
+inline constexpr Template<"failed printing to stdout: {}"> stdout_failed{};
 inline constexpr std::string_view dispatcher_already_set = "a global default trace dispatcher has already been set";
 
 }  // namespace tarvo::python::messages

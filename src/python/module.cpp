@@ -12,9 +12,9 @@
 #include "python/error.hpp"
 #include "python/exception_helpers.hpp"
 #include "python/functions.hpp"
+#include "python/instance.hpp"
 #include "python/messages.hpp"
 #include "python/records.hpp"
-#include "python/wrapper.hpp"
 
 namespace tarvo::python {
 
@@ -77,11 +77,11 @@ Status add_member(PyObject* module, PyObject* name, PyObject* value) {
 
 Status add_class(PyObject* module, Expected<PyTypeObject*> type, std::string_view class_name) {
     if (!type) {
-        return fail(std::move(type.error()));
+        return type.failure();
     }
     Expected<Ref> name = to_python(class_name);
     if (!name) {
-        return fail(std::move(name.error()));
+        return name.failure();
     }
     return add_member(module, name->get(), as_object(*type));
 }
@@ -112,7 +112,7 @@ Status add_function(PyObject* module, PyMethodDef* definition) {
     }
     Expected<Ref> function = checked(PyCMethod_New(definition, module, module_name.get(), nullptr));
     if (!function) {
-        return fail(std::move(function.error()));
+        return function.failure();
     }
     Ref name = steal(PyObject_GetAttrString(function->get(), "__name__"));
     if (!name) {
@@ -132,11 +132,11 @@ Expected<Ref> new_module(std::string_view name) {
 Status populate_module(PyObject* module) {
     Expected<Ref> package = new_module("package");
     if (!package) {
-        return fail(std::move(package.error()));
+        return package.failure();
     }
     Expected<Ref> version = new_module("version");
     if (!version) {
-        return fail(std::move(version.error()));
+        return version.failure();
     }
     PyObject* classes = version->get();
     for (ClassSpec* spec : Classes::specs) {
@@ -165,10 +165,10 @@ Expected<Ref> build_module() {
         return module;
     }
     if (Status helpers = make_exception_helpers(); !helpers) {
-        return fail(std::move(helpers.error()));
+        return helpers.failure();
     }
     if (Status filled = populate_module(module->get()); !filled) {
-        return fail(std::move(filled.error()));
+        return filled.failure();
     }
     return module;
 }

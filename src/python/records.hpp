@@ -15,8 +15,8 @@
 
 #include "python/classes.hpp"
 #include "python/functions.hpp"
+#include "python/property.hpp"
 #include "python/record_text.hpp"
-#include "python/wrapper.hpp"
 
 namespace tarvo::python::records {
 

@@ -10,21 +10,22 @@
 
 #include "logging/stdout_writer.hpp"
 #include "package/version/mod.hpp"
-#include "text/text_sink.hpp"
+#include "python/borrow.hpp"
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
 #include "python/records.hpp"
-#include "python/wrapper.hpp"
+#include "text/fill.hpp"
+#include "text/text_sink.hpp"
 
 namespace tarvo::python {
 
 namespace {
 
 Error too_many_positional_error(Py_ssize_t given) {
-    return type_error(concat({messages::test_function_takes_one, std::to_string(given), messages::takes_one_tail}));
+    return type_error(text::fill(messages::test_function_takes_one, std::to_string(given)));
 }
 
 Error multiple_values_error() { return type_error(std::string(messages::test_function_multiple_values)); }
@@ -38,10 +39,10 @@ Error unexpected_keyword_without_utf8(PyObject* key) {
     if (!text) {
         return Error::pending();
     }
-    std::string head = concat({messages::test_function_name, messages::unexpected_keyword});
+    std::string head = text::fill_before_last(messages::unexpected_keyword, messages::test_function_name);
+    std::string_view tail = text::after_last(messages::unexpected_keyword);
     Ref head_text = steal(PyUnicode_FromStringAndSize(head.data(), to_ssize(head.size())));
-    Ref tail_text = steal(PyUnicode_FromStringAndSize(messages::unexpected_keyword_tail.data(),
-                                                      to_ssize(messages::unexpected_keyword_tail.size())));
+    Ref tail_text = steal(PyUnicode_FromStringAndSize(tail.data(), to_ssize(tail.size())));
     if (!head_text || !tail_text) {
         return Error::pending();
     }
@@ -93,7 +94,7 @@ Expected<PyObject*> version_argument(PyObject* const* args, Py_ssize_t positiona
 // broken pipe becomes BrokenPipeError, as it does for print().
 Error write_failure(const logging::WriteError& failed) {
     if (failed.took_no_bytes()) {
-        return Error::make(PyExc_OSError, concat({messages::stdout_failed, failed.text()}));
+        return Error::make(PyExc_OSError, text::fill(messages::stdout_failed, failed.text()));
     }
     errno = failed.code;
     PyErr_SetFromErrno(PyExc_OSError);
@@ -106,7 +107,7 @@ PyObject* test_function(PyObject* /*module*/, PyObject* const* args, Py_ssize_t 
         Expected<PyObject*> argument =
             version_argument(args, PyVectorcall_NARGS(static_cast<std::size_t>(nargs)), keyword_names);
         if (!argument) {
-            return fail(std::move(argument.error()));
+            return argument.failure();
         }
         std::optional<logging::WriteError> failed;
         {

@@ -12,7 +12,7 @@ Expected<Version> version_from(PyObject* argument) {
     if (is_str(argument)) {
         Expected<std::string_view> text = text_view(argument);
         if (!text) {
-            return fail(std::move(text.error()));
+            return text.failure();
         }
         auto parsed = package::version::parse_version(*text);
         if (!parsed) {
@@ -39,13 +39,13 @@ Expected<Version> version_from(PyObject* argument) {
 Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
     Expected<PyObject*> keywords = keyword_dict(args, kwargs);
     if (!keywords) {
-        return fail(std::move(keywords.error()));
+        return keywords.failure();
     }
     // Keywords are refused before the arguments are counted.
     if (*keywords != nullptr) {
         Expected<Ref> keys = key_iterator(*keywords);
         if (!keys) {
-            return fail(std::move(keys.error()));
+            return keys.failure();
         }
         if (Ref key = steal(PyIter_Next(keys->get()))) {
             return fail(unexpected_keyword(ClassOf<Version>::text.name, "__new__", key.get()));
@@ -59,7 +59,7 @@ Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwa
     }
     Expected<Version> value = version_from(PyTuple_GET_ITEM(args, 0));
     if (!value) {
-        return fail(std::move(value.error()));
+        return value.failure();
     }
     return make_instance(cls, std::move(*value));
 }

@@ -46,6 +46,10 @@ public:
     [[nodiscard]] const E& error() const& { return *held<1>(); }
     [[nodiscard]] E&& error() && { return std::move(*held<1>()); }
 
+    // The error, moved out to become the caller's result: the one way to
+    // pass a failure up (`return x.failure();`). This result is spent.
+    [[nodiscard]] Failure<E> failure() { return {std::move(*held<1>())}; }
+
 private:
     // Never null when the caller checked first; saying so keeps
     // -Wnull-dereference quiet in code that inlines the accessors. The

@@ -114,16 +114,12 @@ ROWS = [
         def deep():
             try:
                 s.patch = Idx()
-            except RecursionError:
-                return "RecursionError"
-            except SystemError as error:
-                # PyPy's own answer when the limit falls inside its C-API
-                # glue; a setter written in plain C gets it too.
-                return "RecursionError" if "StackOverflow" in str(error) else repr(error)
+            except RecursionError as error:
+                return f"RecursionError {error}"
         show(deep)
         show(lambda: str(s))
      """, [
-        "ok 'RecursionError'",
+        "ok 'RecursionError maximum recursion depth exceeded'",
         "ok '1.2.3'",
     ]),
     ("exceptions of Python code keep their type, text and cause", """

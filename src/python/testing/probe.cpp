@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "python/wrapper.hpp"
+#include "python/instance.hpp"
 
 namespace tarvo::python {
 

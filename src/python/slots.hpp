@@ -1,17 +1,43 @@
 #pragma once
 
-// Rich comparison, the same for the four classes: NotImplemented for an
-// operand of another class, a refused borrow or an unknown operator; never
-// an exception.
+// The text slots and the rich comparison, the same for the four classes.
 
 #include <Python.h>
 
 #include <optional>
 
-#include "python/wrapper.hpp"
+#include "python/borrow.hpp"
+#include "python/convert.hpp"
+#include "python/entry.hpp"
+#include "python/error.hpp"
+#include "text/text_buffer.hpp"
+#include "text/text_sink.hpp"
 
 namespace tarvo::python {
 
+using text::TextSink;
+
+template <class T, bool Debug>
+PyObject* text_slot(PyObject* self) noexcept {
+    return entry([&]() -> Expected<Ref> {
+        Expected<Shared<T>> value = borrow_shared<T>(self);
+        if (!value) {
+            return value.failure();
+        }
+        // Most texts fit here; a longer one moves to the heap.
+        text::InlineText<256> text;
+        TextSink sink(text);
+        if constexpr (Debug) {
+            static_cast<void>(ValueTraits<T>::debug(**value, sink));
+        } else {
+            static_cast<void>(ValueTraits<T>::display(**value, sink));
+        }
+        return to_python(text.view());
+    });
+}
+
+// Rich comparison: NotImplemented for an operand of another class, a
+// refused borrow or an unknown operator; never an exception.
 template <class T>
 PyObject* compare_slot(PyObject* self, PyObject* other, int op) noexcept {
     std::optional<Shared<T>> mine = try_borrow<T>(self);

@@ -1,8 +1,10 @@
-#include "python/wrapper.hpp"
+#include "python/instance.hpp"
 
 #include <bit>
-#include <charconv>
 #include <vector>
+
+#include "python/messages.hpp"
+#include "text/fill.hpp"
 
 namespace tarvo::python {
 
@@ -66,9 +68,9 @@ PyTypeObject* type_or_die(ClassSpec& spec) noexcept {
         }
         std::move(type.error()).restore();
         PyErr_WriteUnraisable(nullptr);
-        fatal(concat({messages::type_build_failed, spec.text.name, messages::type_build_failed_tail}));
+        fatal(text::fill(messages::type_build_failed, spec.text.name));
     } catch (...) {
-        fatal(concat({messages::type_build_failed, spec.text.name, messages::type_build_failed_tail}));
+        fatal(text::fill(messages::type_build_failed, spec.text.name));
     }
 }
 
@@ -93,79 +95,17 @@ bool subclass_has_layout(PyTypeObject* type, const ClassSpec& spec) noexcept {
 
 Status check_new_class_slow(PyTypeObject* cls, ClassSpec& spec) {
     if (PyType_Check(as_object(cls)) == 0) {
-        return fail(type_error(concat({spec.text.name, messages::not_a_type,
-                                       type_of(as_object(cls))->tp_name, messages::close_paren})));
+        return fail(type_error(text::fill(messages::not_a_type, spec.text.name, type_of(as_object(cls))->tp_name)));
     }
     if (subclass_has_layout(cls, spec)) {
         return ok;
     }
     std::string_view received = cls->tp_name;
-    return fail(type_error(concat({spec.text.name, messages::new_call, received, messages::not_subtype_head, received,
-                                   messages::not_subtype_tail, spec.text.name})));
+    return fail(type_error(text::fill(messages::not_subtype, spec.text.name, received, received, spec.text.name)));
 }
 
 Error not_constructed(std::string_view class_name) {
-    return type_error(concat({class_name, messages::not_constructed_head, class_name, messages::not_constructed_tail}));
-}
-
-Expected<PyObject*> keyword_dict(PyObject* args, PyObject* kwargs) {
-    if (!PyTuple_Check(args)) {
-        return fail(conversion_failure(args, messages::target_tuple).with_argument_name("args"));
-    }
-    if (kwargs == nullptr || kwargs == Py_None) {
-        return static_cast<PyObject*>(nullptr);
-    }
-    if (!PyDict_Check(kwargs)) {
-        return fail(conversion_failure(kwargs, messages::target_dict).with_argument_name("kwargs"));
-    }
-    return kwargs;
-}
-
-Expected<Ref> key_iterator(PyObject* dict) { return checked(PyObject_GetIter(dict)); }
-
-Expected<PyObject*> constructor_form(PyObject* args, PyObject* kwargs) {
-    Expected<PyObject*> keywords = keyword_dict(args, kwargs);
-    if (keywords && *keywords != nullptr && PyTuple_GET_SIZE(args) != 0) {
-        return fail(type_error(std::string(messages::args_and_kwargs)));
-    }
-    return keywords;
-}
-
-Error requires_arguments(std::string_view class_name) {
-    return value_error(concat({class_name, messages::requires_arguments}));
-}
-
-Error takes_one_argument(std::string_view class_name, Py_ssize_t given) {
-    char digits[24];
-    auto written = std::to_chars(digits, digits + sizeof digits, given);
-    return type_error(concat({class_name, messages::takes_one_head, std::string_view(digits, written.ptr),
-                              messages::takes_one_tail}));
-}
-
-Error expected_kind(std::string_view class_name, const Version& found) {
-    return type_error(concat(
-        {messages::expected_kind, class_name, messages::found_kind, package::version::debug_version_text(found)}));
-}
-
-Error cannot_construct(std::string_view class_name, PyObject* argument) {
-    Expected<std::string> name = type_name(argument);
-    if (!name) {
-        return std::move(name.error());
-    }
-    return type_error(concat({messages::cannot_construct, class_name, messages::from_type, *name, messages::quote}));
-}
-
-Error invalid_keyword(std::string_view class_name, std::string_view key) {
-    return value_error(
-        concat({messages::quote, key, messages::invalid_keyword, class_name, messages::call_parens}));
-}
-
-Error missing_keyword(std::string_view key) {
-    return type_error(concat({messages::missing_keyword, key, messages::quote}));
-}
-
-Error invalid_input(std::string_view key) {
-    return value_error(concat({messages::invalid_input, key, messages::quote}));
+    return type_error(text::fill(messages::not_constructed, class_name, class_name));
 }
 
 }  // namespace tarvo::python
