@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "python/error.hpp"
@@ -129,30 +130,29 @@ template <class T>
     return Extracted<T>{borrow(object), std::move(*shared)};
 }
 
-template <class T>
-[[nodiscard]] Expected<Shared<T>> borrow_shared(PyObject* object) {
+// The instance check and a borrow of the kind `View` holds, or the
+// refusal's RuntimeError.
+template <class T, class View, class Guard>
+[[nodiscard]] Expected<View> borrow_checked(PyObject* object, std::string_view refusal) {
     Expected<WrapperObject<T>*> instance = checked_instance<T>(object);
     if (!instance) {
         return instance.failure();
     }
-    std::optional<SharedBorrow> guard = SharedBorrow::take((*instance)->borrow_flag);
+    std::optional<Guard> guard = Guard::take((*instance)->borrow_flag);
     if (!guard) {
-        return fail(runtime_error(std::string(messages::already_mutably_borrowed)));
+        return fail(runtime_error(std::string(refusal)));
     }
-    return Shared<T>((*instance)->value, std::move(*guard));
+    return View((*instance)->value, std::move(*guard));
+}
+
+template <class T>
+[[nodiscard]] Expected<Shared<T>> borrow_shared(PyObject* object) {
+    return borrow_checked<T, Shared<T>, SharedBorrow>(object, messages::already_mutably_borrowed);
 }
 
 template <class T>
 [[nodiscard]] Expected<Exclusive<T>> borrow_exclusive(PyObject* object) {
-    Expected<WrapperObject<T>*> instance = checked_instance<T>(object);
-    if (!instance) {
-        return instance.failure();
-    }
-    std::optional<ExclusiveBorrow> guard = ExclusiveBorrow::take((*instance)->borrow_flag);
-    if (!guard) {
-        return fail(runtime_error(std::string(messages::already_borrowed)));
-    }
-    return Exclusive<T>((*instance)->value, std::move(*guard));
+    return borrow_checked<T, Exclusive<T>, ExclusiveBorrow>(object, messages::already_borrowed);
 }
 
 }  // namespace tarvo::python
