@@ -1,8 +1,7 @@
 #include "python/construct.hpp"
 
-#include <charconv>
-
 #include "python/messages.hpp"
+#include "text/digits.hpp"
 #include "text/fill.hpp"
 
 namespace tarvo::python {
@@ -35,9 +34,7 @@ Error requires_arguments(std::string_view class_name) {
 }
 
 Error takes_one_argument(std::string_view class_name, Py_ssize_t given) {
-    char digits[24];
-    auto written = std::to_chars(digits, digits + sizeof digits, given);
-    return type_error(text::fill(messages::takes_one, class_name, std::string_view(digits, written.ptr)));
+    return type_error(text::fill(messages::takes_one, class_name, text::decimal(given).view()));
 }
 
 Error expected_kind(std::string_view class_name, const Version& found) {

@@ -17,6 +17,7 @@
 #include "python/functions.hpp"
 #include "python/messages.hpp"
 #include "python/records.hpp"
+#include "text/digits.hpp"
 #include "text/fill.hpp"
 #include "text/text_sink.hpp"
 
@@ -25,7 +26,7 @@ namespace tarvo::python {
 namespace {
 
 Error too_many_positional_error(Py_ssize_t given) {
-    return type_error(text::fill(messages::test_function_takes_one, std::to_string(given)));
+    return type_error(text::fill(messages::test_function_takes_one, text::decimal(given).view()));
 }
 
 Error multiple_values_error() { return type_error(std::string(messages::test_function_multiple_values)); }

@@ -20,12 +20,11 @@ Expected<Version> version_from(PyObject* argument) {
         }
         return std::move(*parsed);
     }
-    // The copy runs no Python code, so the argument cannot go away under it:
-    // the borrow needs no reference of its own.
+    // The source is held, with a shared borrow, while its value is copied.
     std::optional<Version> copied;
     Classes::all([&]<class T>() {
-        if (std::optional<Shared<T>> source = try_borrow<T>(argument)) {
-            copied.emplace(Version{ValueTraits<T>::copy(**source)});
+        if (std::optional<Extracted<T>> source = try_extract<T>(argument)) {
+            copied.emplace(Version{ValueTraits<T>::copy(*source->value)});
             return false;
         }
         return true;

@@ -36,6 +36,15 @@ bool ascii_has(char32_t c, std::uint8_t flag) noexcept {
     return (kAsciiFlags[c] & flag) != 0;
 }
 
+// ASCII from its flag table, the rest from its range table.
+template <std::size_t N>
+bool has_property(char32_t c, std::uint8_t ascii_flag, const Range (&table)[N]) noexcept {
+    if (c < 0x80) {
+        return ascii_has(c, ascii_flag);
+    }
+    return contains(table, c);
+}
+
 }  // namespace
 
 bool is_printable(char32_t c) noexcept {
@@ -49,26 +58,11 @@ bool is_grapheme_extend(char32_t c) noexcept {
     return contains(kGraphemeExtend, c);
 }
 
-bool is_xid_start(char32_t c) noexcept {
-    if (c < 0x80) {
-        return ascii_has(c, kAsciiXidStart);
-    }
-    return contains(kXidStart, c);
-}
+bool is_xid_start(char32_t c) noexcept { return has_property(c, kAsciiXidStart, kXidStart); }
 
-bool is_xid_continue(char32_t c) noexcept {
-    if (c < 0x80) {
-        return ascii_has(c, kAsciiXidContinue);
-    }
-    return contains(kXidContinue, c);
-}
+bool is_xid_continue(char32_t c) noexcept { return has_property(c, kAsciiXidContinue, kXidContinue); }
 
-bool is_white_space(char32_t c) noexcept {
-    if (c < 0x80) {
-        return ascii_has(c, kAsciiWhiteSpace);
-    }
-    return contains(kWhiteSpace, c);
-}
+bool is_white_space(char32_t c) noexcept { return has_property(c, kAsciiWhiteSpace, kWhiteSpace); }
 
 unsigned display_width(char32_t c) noexcept {
     // Zero: Mn, Me, Cf but U+00AD, U+1160..U+11FF (Hangul jamo), U+200B.
