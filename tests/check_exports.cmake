@@ -1,5 +1,7 @@
 # The module's shared object must export its entry point and its description
-# records (data symbols TARVO_RECORD_0_<number>), nothing else.
+# records (data symbols TARVO_RECORD_0_<number>), nothing else: one record
+# for each row of the table they are taken from, `tarvo_records`, whose size
+# the full symbol table gives.
 execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -26,4 +28,17 @@ endif()
 if(unexpected)
   message(FATAL_ERROR "unexpected exports: ${unexpected}")
 endif()
-message(STATUS "exports: PyInit_tarvo and ${records} records")
+
+execute_process(COMMAND ${NM} -S --defined-only ${MODULE}
+  OUTPUT_VARIABLE all_symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+if(NOT all_symbols MATCHES "(^|\n)[0-9a-fA-F]+ ([0-9a-fA-F]+) [a-zA-Z] tarvo_records(\n|$)")
+  message(FATAL_ERROR "no table tarvo_records in ${MODULE}")
+endif()
+math(EXPR rows "0x${CMAKE_MATCH_2} / (2 * ${POINTER_SIZE})")
+if(NOT records EQUAL rows)
+  message(FATAL_ERROR "${records} records exported for ${rows} rows of tarvo_records")
+endif()
+message(STATUS "exports: PyInit_tarvo and ${records} records, one per row")

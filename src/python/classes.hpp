@@ -6,6 +6,8 @@
 // which the class's own file defines. Code for all four loops over `Classes`.
 
 #include <array>
+#include <cstddef>
+#include <type_traits>
 #include <string_view>
 
 #include "package/version/mod.hpp"
@@ -50,13 +52,22 @@ struct ClassOf<package::version::Other> {
 
 template <class... T>
 struct ClassList {
-    static constexpr std::array<ClassSpec*, sizeof...(T)> specs = {&ClassOf<T>::spec...};
+    static constexpr std::size_t size = sizeof...(T);
+    static constexpr std::array<ClassSpec*, size> specs = {&ClassOf<T>::spec...};
 
-    // `visit.template operator()<T>()` for each class in order, until one
-    // returns false; whether none did.
-    template <class Visit>
-    static bool all(Visit&& visit) {
-        return (visit.template operator()<T>() && ...);
+    // Where `U` stands in the list, from zero.
+    template <class U>
+    static constexpr std::size_t position = [] {
+        std::size_t at = 0;
+        static_cast<void>(((std::is_same_v<U, T> || (++at, false)) || ...));
+        return at;
+    }();
+
+    // Asks `match.template operator()<T>()` of each class in order, until
+    // one says true; whether one did.
+    template <class Match>
+    static bool find(Match&& match) {
+        return (match.template operator()<T>() || ...);
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include <Python.h>
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "python/entry.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
-#include "python/records.hpp"
 
 namespace tarvo::python {
 
@@ -30,12 +28,6 @@ PyObject* init_tracing(PyObject* /*module*/, PyObject* /*no_argument*/) noexcept
     });
 }
 
-constexpr FunctionRow init_tracing_row{messages::init_tracing_name, messages::init_tracing_doc, METH_NOARGS};
-
-constexpr std::array init_tracing_records = {
-    records::module_function(records::first_number::init_tracing, init_tracing_row, {}, "typing.Any"),
-};
-
 }  // namespace
 
 PyMethodDef init_tracing_definition = {
@@ -44,7 +36,5 @@ PyMethodDef init_tracing_definition = {
     init_tracing_row.flags,
     init_tracing_row.doc,
 };
-
-TARVO_RECORDS(init_tracing_records);
 
 }  // namespace tarvo::python

@@ -14,7 +14,6 @@
 #include "python/functions.hpp"
 #include "python/instance.hpp"
 #include "python/messages.hpp"
-#include "python/records.hpp"
 
 namespace tarvo::python {
 
@@ -30,14 +29,6 @@ PyModuleDef module_definition = {
     nullptr,
     nullptr,
     nullptr,
-};
-
-// The module itself; its members are linked to nothing, since the body adds
-// them at run time. "Outline" is a class that no member names and that the
-// module does not hold: stub writers get an empty class from it.
-constexpr std::array module_records = {
-    records::module_record(records::first_number::top_module, messages::module_name),
-    records::class_record(records::first_number::outline, "Outline"),
 };
 
 enum CellState : int { incomplete, running, complete };
@@ -217,8 +208,6 @@ Expected<Ref> init_module() {
 }
 
 }  // namespace
-
-TARVO_RECORDS(module_records);
 
 }  // namespace tarvo::python
 

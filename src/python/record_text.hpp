@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/digits.hpp"
+
 namespace tarvo::python::records {
 
 // A list of at most `Capacity` items, for descriptions built at compile time.
@@ -41,6 +43,15 @@ private:
 };
 
 enum class Type { module, class_type, function };
+
+[[nodiscard]] constexpr std::string_view type_name(Type type) {
+    switch (type) {
+        case Type::module: return "module";
+        case Type::class_type: return "class";
+        case Type::function: return "function";
+    }
+    throw "a record of no known type";
+}
 
 struct Parameter {
     std::string_view name;
@@ -110,16 +121,8 @@ public:
 
     // Ids are decimal numbers in JSON strings.
     constexpr void number_string(std::uint64_t number) noexcept {
-        std::array<char, 20> digits{};
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
         put('"');
-        while (count != 0) {
-            put(digits[--count]);
-        }
+        raw(text::decimal(number).view());
         put('"');
     }
 
@@ -189,9 +192,8 @@ constexpr void write_arguments(JsonWriter& out, const Arguments& arguments) {
 }
 
 constexpr void write_description(JsonWriter& out, const Description& description) {
-    constexpr std::array<std::string_view, 3> type_names = {"module", "class", "function"};
     Separated record(out, '{', '}');
-    record.key("type").string(type_names[static_cast<std::size_t>(description.type)]);
+    record.key("type").string(type_name(description.type));
     record.key("name").string(description.name);
     if (description.has_id) {
         record.key("id").number_string(description.number);
@@ -249,7 +251,8 @@ template <const auto& Table, std::size_t... Index>
     return {Record{text<Table, Index>.data(), text<Table, Index>.size()}...};
 }
 
-// The exported symbol of the record at `Index` of the file's `tarvo_records`:
+// The exported symbol of the record at `Index` of `tarvo_records`, the one
+// table of records (records.cpp):
 // the prefix, the format version 0 and the description's number make its
 // name. C++ cannot make a name from a number, so the assembler gives that
 // element the name, from constants only: an address operand is refused in
@@ -270,11 +273,3 @@ template <const auto& Table, std::size_t... Index>
 }
 
 }  // namespace tarvo::python::records
-
-// Every description of `table` as an exported record, so none can be left
-// out. One table per file: the records are the file's `tarvo_records`.
-#define TARVO_RECORDS(table)                                                                                   \
-    [[gnu::used]] constinit const auto tarvo_records asm("tarvo_records") =                                   \
-        ::tarvo::python::records::records_of<table>(std::make_index_sequence<table.size()>());                \
-    [[gnu::used]] constexpr auto tarvo_record_exports =                                                       \
-        ::tarvo::python::records::exports_of<table>(std::make_index_sequence<table.size()>())

@@ -7,6 +7,7 @@
 
 #include <Python.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,23 +15,24 @@
 #include <string_view>
 
 #include "python/classes.hpp"
+#include "python/fields.hpp"
 #include "python/functions.hpp"
-#include "python/property.hpp"
 #include "python/record_text.hpp"
 
 namespace tarvo::python::records {
 
-// Where each table's numbers start, and so its symbols' names.
-namespace first_number {
-inline constexpr std::uint64_t top_module = 1;
-inline constexpr std::uint64_t test_function = 2;
-inline constexpr std::uint64_t init_tracing = 3;
-inline constexpr std::uint64_t version = 100;
-inline constexpr std::uint64_t semver = 200;
-inline constexpr std::uint64_t dot_separated = 300;
-inline constexpr std::uint64_t other = 400;
-inline constexpr std::uint64_t outline = 500;
-}  // namespace first_number
+// The records' numbers, and so their symbols' names: the module 1, its
+// functions from 2 on, and each class a hundred times its place in
+// `Classes` counted from one, its members after it; "Outline" comes after
+// the last class.
+inline constexpr std::uint64_t top_module_number = 1;
+[[nodiscard]] consteval std::uint64_t function_number(std::size_t position) { return 2 + position; }
+inline constexpr std::uint64_t class_spacing = 100;
+[[nodiscard]] consteval std::uint64_t class_number(std::size_t position) { return class_spacing * (position + 1); }
+template <class T>
+inline constexpr std::uint64_t number_of_class = class_number(Classes::position<T>);
+inline constexpr std::uint64_t outline_number = class_number(Classes::size);
+static_assert(function_number(2) < class_number(0), "the functions fit below the first class");
 
 // The first line of a doc text, "name(a, *b, **c)", which the interpreter
 // shows as the text signature.
@@ -70,23 +72,35 @@ struct Signature {
     return description;
 }
 
-// Every class's type object carries these slots; the comparisons are the
-// operators that its rich comparison answers.
+// Every class's type object carries these slots: `__new__` takes the
+// parameters of the class's signature, the text slots none.
+struct SlotMethod {
+    std::string_view name;
+    std::string_view first;
+    std::string_view returns;
+};
+inline constexpr std::array<SlotMethod, 3> slot_methods = {{
+    {"__new__", "cls", "None"},
+    {"__repr__", "self", "str"},
+    {"__str__", "self", "str"},
+}};
+// The operators that the rich comparison answers.
 inline constexpr std::array<std::string_view, 6> comparison_methods = {"__eq__", "__ne__", "__lt__",
                                                                        "__le__", "__gt__", "__ge__"};
-inline constexpr std::size_t records_per_class = 4 + comparison_methods.size();
+template <class T>
+inline constexpr std::size_t records_of_class =
+    1 + slot_methods.size() + comparison_methods.size() + 2 * FieldsOf<T>::rows.size();
 
-// The class, `__new__` with the parameters of the class's signature,
-// `__repr__`, `__str__`, the comparisons, and a getter and a setter per field.
-template <class T, std::size_t Fields>
-[[nodiscard]] consteval std::array<Description, records_per_class + 2 * Fields> class_records(
-    std::uint64_t number, const std::array<FieldRow<T>, Fields>& fields) {
+// The class, its slots, the comparisons, and a getter and a setter per field.
+template <class T>
+[[nodiscard]] consteval std::array<Description, records_of_class<T>> class_records() {
+    constexpr std::uint64_t number = number_of_class<T>;
     const ClassText& text = ClassOf<T>::text;
     const Signature signature = signature_of(text.doc);
     if (signature.name != text.name) {
         throw "the doc text names another class";
     }
-    std::array<Description, records_per_class + 2 * Fields> out{};
+    std::array<Description, records_of_class<T>> out{};
     std::size_t count = 0;
     auto add = [&](Description description) {
         description.number = number + count;
@@ -94,26 +108,28 @@ template <class T, std::size_t Fields>
     };
     add(class_record(number, text.name));
 
-    Description construct = method(number, "__new__", "cls", "None");
-    for (std::string_view parameter : signature.parameters) {
-        if (parameter.starts_with("**")) {
-            construct.arguments.kwarg = parameter.substr(2);
-        } else if (parameter.starts_with("*")) {
-            construct.arguments.vararg = parameter.substr(1);
-        } else {
-            throw "a constructor parameter without an annotation";
+    for (const SlotMethod& slot : slot_methods) {
+        Description described = method(number, slot.name, slot.first, slot.returns);
+        if (slot.first == "cls") {
+            for (std::string_view parameter : signature.parameters) {
+                if (parameter.starts_with("**")) {
+                    described.arguments.kwarg = parameter.substr(2);
+                } else if (parameter.starts_with("*")) {
+                    described.arguments.vararg = parameter.substr(1);
+                } else {
+                    throw "a constructor parameter without an annotation";
+                }
+            }
         }
+        add(described);
     }
-    add(construct);
-    add(method(number, "__repr__", "self", "str"));
-    add(method(number, "__str__", "self", "str"));
     for (std::string_view name : comparison_methods) {
         Description compare = method(number, name, "self", "bool");
         compare.arguments.args.push({"other", text.name});
         add(compare);
     }
 
-    for (const FieldRow<T>& field : fields) {
+    for (const FieldRow<T>& field : FieldsOf<T>::rows) {
         Description get = method(number, field.name, "self", field.types.returns);
         get.accessor = Accessor::getter;
         add(get);
@@ -123,11 +139,6 @@ template <class T, std::size_t Fields>
         add(set);
     }
     return out;
-}
-
-template <class T>
-[[nodiscard]] consteval std::array<Description, records_per_class> class_records(std::uint64_t number) {
-    return class_records<T, 0>(number, {});
 }
 
 // The parameters are the signature's, annotated in order.
@@ -154,6 +165,15 @@ template <class T>
         description.arguments.args.push({parameter, *annotation++});
     }
     return description;
+}
+
+// The descriptions of several tables as one.
+template <std::size_t... N>
+[[nodiscard]] consteval std::array<Description, (N + ...)> joined(const std::array<Description, N>&... tables) {
+    std::array<Description, (N + ...)> out{};
+    std::size_t count = 0;
+    ((std::copy(tables.begin(), tables.end(), out.begin() + count), count += N), ...);
+    return out;
 }
 
 }  // namespace tarvo::python::records

@@ -16,7 +16,6 @@
 #include "python/error.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
-#include "python/records.hpp"
 #include "text/digits.hpp"
 #include "text/fill.hpp"
 #include "text/text_sink.hpp"
@@ -130,16 +129,6 @@ PyObject* test_function(PyObject* /*module*/, PyObject* const* args, Py_ssize_t 
     });
 }
 
-constexpr FunctionRow test_function_row{messages::test_function_name, messages::test_function_doc,
-                                        METH_FASTCALL | METH_KEYWORDS};
-
-// The argument is taken as a Version; its keyword is the documented name.
-constexpr std::array test_function_records = {
-    records::module_function(records::first_number::test_function, test_function_row, {ClassOf<Version>::text.name},
-                             "None"),
-};
-static_assert(records::signature_of(test_function_row.doc).parameters[0] == messages::version_parameter);
-
 }  // namespace
 
 PyMethodDef test_function_definition = {
@@ -148,7 +137,5 @@ PyMethodDef test_function_definition = {
     test_function_row.flags,
     test_function_row.doc,
 };
-
-TARVO_RECORDS(test_function_records);
 
 }  // namespace tarvo::python

@@ -2,7 +2,6 @@
 // an instance of any of the four classes. No properties.
 
 #include "python/class_row.hpp"
-#include "python/records.hpp"
 
 namespace tarvo::python {
 
@@ -22,14 +21,14 @@ Expected<Version> version_from(PyObject* argument) {
     }
     // The source is held, with a shared borrow, while its value is copied.
     std::optional<Version> copied;
-    Classes::all([&]<class T>() {
-        if (std::optional<Extracted<T>> source = try_extract<T>(argument)) {
+    const bool found = Classes::find([&]<class T>() {
+        std::optional<Extracted<T>> source = try_extract<T>(argument);
+        if (source) {
             copied.emplace(Version{ValueTraits<T>::copy(*source->value)});
-            return false;
         }
-        return true;
+        return source.has_value();
     });
-    if (copied) {
+    if (found) {
         return std::move(*copied);
     }
     return fail(cannot_construct(ClassOf<Version>::text.name, argument));
@@ -63,12 +62,8 @@ Expected<Ref> construct_version(PyTypeObject* cls, PyObject* args, PyObject* kwa
     return make_instance(cls, std::move(*value));
 }
 
-constexpr auto version_records = records::class_records<Version>(records::first_number::version);
-
 }  // namespace
 
 ClassSpec ClassOf<Version>::spec = class_row<Version, &construct_version>(nullptr);
-
-TARVO_RECORDS(version_records);
 
 }  // namespace tarvo::python

@@ -28,7 +28,7 @@ struct ShortText {
 
     // Puts `c` before what is there.
     constexpr void prepend(char c) noexcept { bytes[--start] = c; }
-    [[nodiscard]] std::string_view view() const noexcept { return {bytes + start, N - start}; }
+    [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes + start, N - start}; }
 };
 
 // The decimal digits of an integer; 20 bytes hold the longest, of 64 bits.

@@ -25,12 +25,12 @@ bool with_own_class(PyTypeObject* type, Found&& found) {
         if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
             name.remove_prefix(dot + 1);
         }
-        bool matched = !Classes::all([&]<class T>() {
+        const bool matched = Classes::find([&]<class T>() {
             if (name != ClassOf<T>::text.name) {
-                return true;
+                return false;
             }
             found.template operator()<T>();
-            return false;
+            return true;
         });
         if (matched) {
             return true;
