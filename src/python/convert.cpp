@@ -102,6 +102,11 @@ Expected<PartList> to_text_list(PyObject* object) {
     PartList parts;
     Py_ssize_t hint = PySequence_Size(object);
     if (hint < 0) {
+        // Only a hint, so its failure is dropped; but not a KeyboardInterrupt
+        // or a SystemExit, which are no failure of the length.
+        if (PyErr_ExceptionMatches(PyExc_Exception) == 0) {
+            return fail_pending();
+        }
         PyErr_Clear();
         hint = 0;
     }

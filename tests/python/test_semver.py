@@ -1,6 +1,9 @@
+import os
+import signal
 import unittest
 
 from tarvo_testing import (
+    DotSeparated,
     SemVer,
     SharedContract,
     Text,
@@ -182,6 +185,56 @@ class PropertyTest(unittest.TestCase):
         self.assertEqual(target.meta, ["p0", "p1"])
         self.assertEqual(outcome(lambda: setattr(target, "rc", IterRaises())), (KeyError, "'iter'"))
         self.assertEqual(str(target), "1.2.3-p0.p1+p0.p1")
+
+    def test_length_that_is_interrupted(self):
+        # A failing length is dropped; what is no failure of it (Ctrl-C, an
+        # exit) ends the conversion and nothing changes.
+        def raising(error):
+            class Parts:
+                def __len__(self):
+                    raise error
+
+                def __getitem__(self, index):
+                    if index < 2:
+                        return "ab"[index]
+                    raise IndexError(index)
+
+            return Parts()
+
+        def interrupted():
+            class Parts:
+                def __len__(self):
+                    os.kill(os.getpid(), signal.SIGINT)
+                    [0 for _ in range(1000)]  # the handler runs between bytecodes
+                    return 2
+
+                def __getitem__(self, index):
+                    if index < 2:
+                        return "ab"[index]
+                    raise IndexError(index)
+
+            return Parts()
+
+        for label, make, raised in [
+            ("ValueError", lambda: raising(ValueError("len")), None),
+            ("KeyboardInterrupt", lambda: raising(KeyboardInterrupt()), KeyboardInterrupt),
+            ("SystemExit", lambda: raising(SystemExit(3)), SystemExit),
+            ("GeneratorExit", lambda: raising(GeneratorExit()), GeneratorExit),
+            ("SIGINT", interrupted, KeyboardInterrupt),
+        ]:
+            for where, call, converted in [
+                ("setter", lambda target: setattr(target, "rc", make()), "1.2.3-a.b"),
+                ("keyword", lambda target: setattr(target, "meta", DotSeparated(parts=make()).parts), "1.2.3+a.b"),
+            ]:
+                with self.subTest(label, where=where):
+                    target = SemVer("1.2.3")
+                    came = None
+                    try:
+                        call(target)
+                    except BaseException as error:  # noqa: BLE001 - what comes through is the point
+                        came = type(error)
+                    self.assertIs(came, raised)
+                    self.assertEqual(str(target), "1.2.3" if raised else converted)
 
     def test_getters_return_fresh_lists(self):
         target = SemVer("1.2.3-a.b")
