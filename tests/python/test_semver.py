@@ -5,6 +5,7 @@ from tarvo_testing import (
     SharedContract,
     Text,
     Version,
+    check_reports,
     check_table,
     index_error_text,
     local_instance,
@@ -13,14 +14,6 @@ from tarvo_testing import (
 )
 
 OWN_OVERFLOW = "out of range integral type conversion attempted"
-
-
-def report_lines(call):
-    """The type raised, and the report's location and label lines: the
-    layout around them is the report tests' to hold."""
-    kind, text = outcome(call)
-    lines = text.split("\n")
-    return (kind, lines[1], lines[5]) if len(lines) > 5 else (kind, text)
 
 
 def fields(value):
@@ -90,10 +83,12 @@ class ConstructorTest(unittest.TestCase):
         )
 
     def test_failed_parse_raises_its_report(self):
-        self.assertEqual(
-            report_lines(lambda: SemVer("1.2")),
-            (RuntimeError, "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
-             "   │    ╰─ found end of input expected digit, or '.'"),
+        check_reports(
+            self,
+            [
+                ("missing patch", lambda: SemVer("1.2"), "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
+                 "   │    ╰─ found end of input expected digit, or '.'"),
+            ],
         )
 
     def test_copies_are_independent(self):
