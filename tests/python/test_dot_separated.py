@@ -81,18 +81,15 @@ class ConstructorTest(unittest.TestCase):
     def test_failed_parse_raises_its_report(self):
         check_reports(
             self,
+            "tarvo::package::version::dot_separated::DotSeparated",
             [
-                ("double dot", lambda: DotSeparated("1..2"),
-                 "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:3 ]",
+                ("double dot", lambda: DotSeparated("1..2"), "1:3",
                  "   │   ╰── found '.' expected alphanumeric or '-'"),
-                ("underscore", lambda: DotSeparated("a_b"),
-                 "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:2 ]",
+                ("underscore", lambda: DotSeparated("a_b"), "1:2",
                  "   │  ╰── found '_' expected alphanumeric or '-', '.', or end of input"),
-                ("dot alone", lambda: DotSeparated("."),
-                 "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:1 ]",
+                ("dot alone", lambda: DotSeparated("."), "1:1",
                  "   │ ╰── found '.' expected dot-separated list, or end of input"),
-                ("trailing dot", lambda: DotSeparated("1."),
-                 "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:3 ]",
+                ("trailing dot", lambda: DotSeparated("1."), "1:3",
                  "   │   ╰─ found end of input expected alphanumeric or '-'"),
             ],
         )

@@ -67,14 +67,15 @@ class ConstructorTest(unittest.TestCase):
     def test_failed_parse_raises_its_report(self):
         check_reports(
             self,
+            "tarvo::package::version::other::Other",
             [
-                ("digit first", lambda: Other("1abc"), "   ╭─[ tarvo::package::version::other::Other:1:1 ]",
+                ("digit first", lambda: Other("1abc"), "1:1",
                  "   │ ╰── found '1' expected identifier"),
-                ("hyphen", lambda: Other("a-b"), "   ╭─[ tarvo::package::version::other::Other:1:2 ]",
+                ("hyphen", lambda: Other("a-b"), "1:2",
                  "   │  ╰── found '-' expected identifier, or end of input"),
-                ("dot", lambda: Other("a.b"), "   ╭─[ tarvo::package::version::other::Other:1:2 ]",
+                ("dot", lambda: Other("a.b"), "1:2",
                  "   │  ╰── found '.' expected identifier, or end of input"),
-                ("empty text", lambda: Other(""), "   ╭─[ tarvo::package::version::other::Other:1:1 ]",
+                ("empty text", lambda: Other(""), "1:1",
                  "   │ ╰─ found end of input expected identifier"),
             ],
         )

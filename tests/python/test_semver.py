@@ -85,8 +85,9 @@ class ConstructorTest(unittest.TestCase):
     def test_failed_parse_raises_its_report(self):
         check_reports(
             self,
+            "tarvo::package::version::semver::SemVer",
             [
-                ("missing patch", lambda: SemVer("1.2"), "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
+                ("missing patch", lambda: SemVer("1.2"), "1:4",
                  "   │    ╰─ found end of input expected digit, or '.'"),
             ],
         )

@@ -57,8 +57,9 @@ class ConstructorTest(unittest.TestCase):
     def test_failed_parse_raises_its_report(self):
         check_reports(
             self,
+            "tarvo::package::version::Version",
             [
-                ("trailing dot", lambda: Version("1.2.3."), "   ╭─[ tarvo::package::version::Version:1:7 ]",
+                ("trailing dot", lambda: Version("1.2.3."), "1:7",
                  "   │       ╰─ found end of input expected alphanumeric or '-'"),
             ],
         )
