@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,101 +15,54 @@ using namespace tarvo::package::version::fixtures;
 
 namespace {
 
-std::string plain_report(std::string_view text, const std::vector<GrammarError>& errors, std::string_view id) {
-    const auto report = build_error_report(errors, id);
-    return report ? write_report(*report, index_source_text(text), false) : std::string();
+// The location line and the label lines of a report on a one-line text:
+// where the parse failed, in which type, and why. The frame around them is
+// the report tests' to hold.
+std::vector<std::string> location_and_labels(std::string_view report) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = std::min(report.find('\n', at), report.size());
+        lines.emplace_back(report.substr(at, end - at));
+        at = end + 1;
+    }
+    // Header, location, margin, source, underline, labels, closing line.
+    if (lines.size() < 7) return lines;
+    lines.pop_back();
+    lines.erase(lines.begin() + 2, lines.begin() + 5);
+    lines.erase(lines.begin());
+    return lines;
 }
 
 struct FailureCase {
     std::string_view text;
     std::string_view source_id;
     GrammarError error;
-    std::vector<std::string_view> expected;
+    std::string_view position;  // line:column
+    std::vector<std::string_view> labels;
 };
 
 TEST(ParseErrorTest, ReportOfAFailedParse) {
     const FailureCase cases[] = {
-        {"1.2",
-         semver_source_id,
-         error_at(3, 3, std::nullopt, {label("digit"), ch('.')}),
-         worked_example},
-        {"",
-         semver_source_id,
-         error_at(0, 0, std::nullopt, {ch('v'), label("integer")}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::semver::SemVer:1:1 ]",
-             "   │",
-             " 1 │ ",
-             "   │ │ ",
-             "   │ ╰─ found end of input expected 'v', or integer",
-             "───╯",
-         }},
-        {"1.2.3.",
-         version_source_id,
-         error_at(6, 6, std::nullopt, {label("alphanumeric or '-'")}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::Version:1:7 ]",
-             "   │",
-             " 1 │ 1.2.3.",
-             "   │       │ ",
-             "   │       ╰─ found end of input expected alphanumeric or '-'",
-             "───╯",
-         }},
-        {"1.2\n",
-         semver_source_id,
-         error_at(3, 4, U'\n', {label("digit"), ch('.')}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
-             "   │",
-             " 1 │ 1.2",
-             "   │    ┬  ",
-             "   │    ╰── found '",
-             "' expected digit, or '.'",
-             "───╯",
-         }},
-        {"1.2.3€",
-         semver_source_id,
-         error_at(5, 8, U'€', {label("digit"), ch('-'), ch('+'), eoi}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::semver::SemVer:1:6 ]",
-             "   │",
-             " 1 │ 1.2.3€",
-             "   │      ┬  ",
-             "   │      ╰── found '€' expected digit, '-', '+', or end of input",
-             "───╯",
-         }},
-        {"é!",
-         other_source_id,
-         error_at(2, 3, U'!', {label("identifier"), eoi}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::other::Other:1:2 ]",
-             "   │",
-             " 1 │ é!",
-             "   │  ┬  ",
-             "   │  ╰── found '!' expected identifier, or end of input",
-             "───╯",
-         }},
-        {"x y",
-         dot_separated_source_id,
-         error_at(1, 2, U' ', {ch('.'), eoi}),
-         {
-             "Error: ",
-             "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:2 ]",
-             "   │",
-             " 1 │ x y",
-             "   │  ┬  ",
-             "   │  ╰── found ' ' expected '.', or end of input",
-             "───╯",
-         }},
+        {"1.2", semver_source_id, error_at(3, 3, std::nullopt, {label("digit"), ch('.')}), "1:4",
+         {"   │    ╰─ found end of input expected digit, or '.'"}},
+        {"", semver_source_id, error_at(0, 0, std::nullopt, {ch('v'), label("integer")}), "1:1",
+         {"   │ ╰─ found end of input expected 'v', or integer"}},
+        {"1.2.3.", version_source_id, error_at(6, 6, std::nullopt, {label("alphanumeric or '-'")}), "1:7",
+         {"   │       ╰─ found end of input expected alphanumeric or '-'"}},
+        {"1.2\n", semver_source_id, error_at(3, 4, U'\n', {label("digit"), ch('.')}), "1:4",
+         {"   │    ╰── found '", "' expected digit, or '.'"}},
+        {"1.2.3€", semver_source_id, error_at(5, 8, U'€', {label("digit"), ch('-'), ch('+'), eoi}), "1:6",
+         {"   │      ╰── found '€' expected digit, '-', '+', or end of input"}},
+        {"é!", other_source_id, error_at(2, 3, U'!', {label("identifier"), eoi}), "1:2",
+         {"   │  ╰── found '!' expected identifier, or end of input"}},
+        {"x y", dot_separated_source_id, error_at(1, 2, U' ', {ch('.'), eoi}), "1:2",
+         {"   │  ╰── found ' ' expected '.', or end of input"}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.text);
-        EXPECT_EQ(plain_report(t.text, {t.error}, t.source_id), join_lines(t.expected));
+        std::vector<std::string> expected = {"   ╭─[ " + std::string(t.source_id) + ":" + std::string(t.position) + " ]"};
+        expected.insert(expected.end(), t.labels.begin(), t.labels.end());
+        EXPECT_EQ(location_and_labels(make_parse_error(t.text, t.error, t.source_id, false).message), expected);
     }
 }
 

@@ -113,6 +113,18 @@ def check_table(case, rows):
                 case.assertEqual(got, expected)
 
 
+def check_reports(case, source_id, rows):
+    """rows: (label, call, "line:column", label line) for texts a parse
+    refuses. The type raised, the location line and the label line are the
+    class's to check; the layout around them is the report tests' to hold."""
+    for label, call, position, message in rows:
+        with case.subTest(label):
+            kind, text = outcome(call)
+            lines = text.split("\n")
+            got = (kind, lines[1], lines[5]) if len(lines) > 5 else (kind, text)
+            case.assertEqual(got, (RuntimeError, "   ╭─[ %s:%s ]" % (source_id, position), message))
+
+
 def texts(value):
     return (str(value), repr(value))
 

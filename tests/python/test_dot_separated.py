@@ -8,49 +8,11 @@ from tarvo_testing import (
     SharedContract,
     Text,
     Version,
+    check_reports,
     check_table,
     setter_outcome,
     texts,
 )
-
-REPORTS = {
-    "1..2": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:3 ]\n"
-        "   │\n"
-        " 1 │ 1..2\n"
-        "   │   ┬  \n"
-        "   │   ╰── found '.' expected alphanumeric or '-'\n"
-        "───╯\n"
-    ),
-    "a_b": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:2 ]\n"
-        "   │\n"
-        " 1 │ a_b\n"
-        "   │  ┬  \n"
-        "   │  ╰── found '_' expected alphanumeric or '-', '.', or end of input\n"
-        "───╯\n"
-    ),
-    ".": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:1 ]\n"
-        "   │\n"
-        " 1 │ .\n"
-        "   │ ┬  \n"
-        "   │ ╰── found '.' expected dot-separated list, or end of input\n"
-        "───╯\n"
-    ),
-    "1.": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::dot_separated::DotSeparated:1:3 ]\n"
-        "   │\n"
-        " 1 │ 1.\n"
-        "   │   │ \n"
-        "   │   ╰─ found end of input expected alphanumeric or '-'\n"
-        "───╯\n"
-    ),
-}
 
 
 def parts_and_text(value):
@@ -99,10 +61,6 @@ class ConstructorTest(unittest.TestCase):
                 ("parts with hyphens", lambda: DotSeparated("a-b.C-9").parts, ("ok", ["a-b", "C-9"])),
                 ("empty text", lambda: parts_and_text(DotSeparated("")), ("ok", ([], ""))),
                 ("str subclass", lambda: DotSeparated(Text("v1.2")).parts, ("ok", ["v1", "2"])),
-                ("double dot", lambda: DotSeparated("1..2"), (RuntimeError, REPORTS["1..2"])),
-                ("underscore", lambda: DotSeparated("a_b"), (RuntimeError, REPORTS["a_b"])),
-                ("dot alone", lambda: DotSeparated("."), (RuntimeError, REPORTS["."])),
-                ("trailing dot", lambda: DotSeparated("1."), (RuntimeError, REPORTS["1."])),
                 ("copy", lambda: DotSeparated(DotSeparated("1.2")).parts, ("ok", ["1", "2"])),
                 ("from a Version", lambda: DotSeparated(Version("1.2")).parts, ("ok", ["1", "2"])),
                 ("from an empty Version", lambda: DotSeparated(Version("")).parts, ("ok", [])),
@@ -117,6 +75,22 @@ class ConstructorTest(unittest.TestCase):
                  (TypeError, "Cannot construct DotSeparated from type 'SemVer'")),
                 ("Other", lambda: DotSeparated(Other("x")),
                  (TypeError, "Cannot construct DotSeparated from type 'Other'")),
+            ],
+        )
+
+    def test_failed_parse_raises_its_report(self):
+        check_reports(
+            self,
+            "tarvo::package::version::dot_separated::DotSeparated",
+            [
+                ("double dot", lambda: DotSeparated("1..2"), "1:3",
+                 "   │   ╰── found '.' expected alphanumeric or '-'"),
+                ("underscore", lambda: DotSeparated("a_b"), "1:2",
+                 "   │  ╰── found '_' expected alphanumeric or '-', '.', or end of input"),
+                ("dot alone", lambda: DotSeparated("."), "1:1",
+                 "   │ ╰── found '.' expected dot-separated list, or end of input"),
+                ("trailing dot", lambda: DotSeparated("1."), "1:3",
+                 "   │   ╰─ found end of input expected alphanumeric or '-'"),
             ],
         )
 

@@ -4,7 +4,7 @@ import subprocess
 import sys
 import unittest
 
-from tarvo_testing import CLASSES, DotSeparated, Other, SemVer, Version, interpreter_command, tarvo, version
+from tarvo_testing import CLASSES, DotSeparated, Other, SemVer, Version, interpreter_command, outcome, tarvo, version
 
 DOCS = {
     SemVer: ("(*args, **kwargs)", "Python wrapper type for [`SemVer`]"),
@@ -71,6 +71,24 @@ class ModuleTreeTest(unittest.TestCase):
                     if type(value).__name__ == "getset_descriptor" and not name.startswith("__")
                 ]
                 self.assertEqual(found, PROPERTIES[cls])
+
+
+class FailedParseTest(unittest.TestCase):
+    def test_raises_the_core_report_unchanged(self):
+        # The one whole report on the Python side: the class tests check only
+        # its location and label lines. A non-ASCII text shows that the
+        # source line and columns survive the crossing both ways.
+        self.assertEqual(
+            outcome(lambda: Other("é!")),
+            (RuntimeError,
+             "Error: \n"
+             "   ╭─[ tarvo::package::version::other::Other:1:2 ]\n"
+             "   │\n"
+             " 1 │ é!\n"
+             "   │  ┬  \n"
+             "   │  ╰── found '!' expected identifier, or end of input\n"
+             "───╯\n"),
+        )
 
 
 class InitTwiceTest(unittest.TestCase):

@@ -8,50 +8,12 @@ from tarvo_testing import (
     SharedContract,
     Text,
     Version,
+    check_reports,
     check_table,
     local_instance,
     setter_outcome,
     texts,
 )
-
-REPORTS = {
-    "1abc": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::other::Other:1:1 ]\n"
-        "   │\n"
-        " 1 │ 1abc\n"
-        "   │ ┬  \n"
-        "   │ ╰── found '1' expected identifier\n"
-        "───╯\n"
-    ),
-    "a-b": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::other::Other:1:2 ]\n"
-        "   │\n"
-        " 1 │ a-b\n"
-        "   │  ┬  \n"
-        "   │  ╰── found '-' expected identifier, or end of input\n"
-        "───╯\n"
-    ),
-    "a.b": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::other::Other:1:2 ]\n"
-        "   │\n"
-        " 1 │ a.b\n"
-        "   │  ┬  \n"
-        "   │  ╰── found '.' expected identifier, or end of input\n"
-        "───╯\n"
-    ),
-    "": (
-        "Error: \n"
-        "   ╭─[ tarvo::package::version::other::Other:1:1 ]\n"
-        "   │\n"
-        " 1 │ \n"
-        "   │ │ \n"
-        "   │ ╰─ found end of input expected identifier\n"
-        "───╯\n"
-    ),
-}
 
 
 def after_set(target, value):
@@ -88,10 +50,6 @@ class ConstructorTest(unittest.TestCase):
                 ("underscore first", lambda: Other("_x1").value, ("ok", "_x1")),
                 ("non-ASCII letter", lambda: Other("é").value, ("ok", "é")),
                 ("str subclass", lambda: Other(Text("my_tag")).value, ("ok", "my_tag")),
-                ("digit first", lambda: Other("1abc"), (RuntimeError, REPORTS["1abc"])),
-                ("hyphen", lambda: Other("a-b"), (RuntimeError, REPORTS["a-b"])),
-                ("dot", lambda: Other("a.b"), (RuntimeError, REPORTS["a.b"])),
-                ("empty text", lambda: Other(""), (RuntimeError, REPORTS[""])),
                 ("copy", lambda: Other(Other("abc")).value, ("ok", "abc")),
                 ("copy of an unchecked text", lambda: Other(Other(value="a.b")).value, ("ok", "a.b")),
                 ("from a Version", lambda: Other(Version("a_b")).value, ("ok", "a_b")),
@@ -103,6 +61,22 @@ class ConstructorTest(unittest.TestCase):
                 ("DotSeparated", lambda: Other(DotSeparated("1.2")),
                  (TypeError, "Cannot construct Other from type 'DotSeparated'")),
                 ("SemVer", lambda: Other(SemVer("1.2.3")), (TypeError, "Cannot construct Other from type 'SemVer'")),
+            ],
+        )
+
+    def test_failed_parse_raises_its_report(self):
+        check_reports(
+            self,
+            "tarvo::package::version::other::Other",
+            [
+                ("digit first", lambda: Other("1abc"), "1:1",
+                 "   │ ╰── found '1' expected identifier"),
+                ("hyphen", lambda: Other("a-b"), "1:2",
+                 "   │  ╰── found '-' expected identifier, or end of input"),
+                ("dot", lambda: Other("a.b"), "1:2",
+                 "   │  ╰── found '.' expected identifier, or end of input"),
+                ("empty text", lambda: Other(""), "1:1",
+                 "   │ ╰─ found end of input expected identifier"),
             ],
         )
 

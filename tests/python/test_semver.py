@@ -8,6 +8,7 @@ from tarvo_testing import (
     SharedContract,
     Text,
     Version,
+    check_reports,
     check_table,
     index_error_text,
     local_instance,
@@ -16,14 +17,6 @@ from tarvo_testing import (
 )
 
 OWN_OVERFLOW = "out of range integral type conversion attempted"
-
-
-def report_lines(call):
-    """The type raised, and the report's location and label lines: the
-    layout around them is the report tests' to hold."""
-    kind, text = outcome(call)
-    lines = text.split("\n")
-    return (kind, lines[1], lines[5]) if len(lines) > 5 else (kind, text)
 
 
 def fields(value):
@@ -93,10 +86,13 @@ class ConstructorTest(unittest.TestCase):
         )
 
     def test_failed_parse_raises_its_report(self):
-        self.assertEqual(
-            report_lines(lambda: SemVer("1.2")),
-            (RuntimeError, "   ╭─[ tarvo::package::version::semver::SemVer:1:4 ]",
-             "   │    ╰─ found end of input expected digit, or '.'"),
+        check_reports(
+            self,
+            "tarvo::package::version::semver::SemVer",
+            [
+                ("missing patch", lambda: SemVer("1.2"), "1:4",
+                 "   │    ╰─ found end of input expected digit, or '.'"),
+            ],
         )
 
     def test_copies_are_independent(self):

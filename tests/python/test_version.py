@@ -1,16 +1,6 @@
 import unittest
 
-from tarvo_testing import DotSeparated, Other, SemVer, Text, Version, check_table, outcome
-
-VERSION_TRAILING_DOT_REPORT = (
-    "Error: \n"
-    "   ╭─[ tarvo::package::version::Version:1:7 ]\n"
-    "   │\n"
-    " 1 │ 1.2.3.\n"
-    "   │       │ \n"
-    "   │       ╰─ found end of input expected alphanumeric or '-'\n"
-    "───╯\n"
-)
+from tarvo_testing import DotSeparated, Other, SemVer, Text, Version, check_reports, check_table, outcome
 
 
 def texts(value):
@@ -41,7 +31,6 @@ class ConstructorTest(unittest.TestCase):
                  ("ok", ("my_tag", 'Version::Other { value: "my_tag" }'))),
                 ("empty text", lambda: texts(Version("")), ("ok", ("", "Version::DotSeparated { parts: [] }"))),
                 ("str subclass", lambda: str(Version(Text("1.2"))), ("ok", "1.2")),
-                ("report", lambda: Version("1.2.3."), (RuntimeError, VERSION_TRAILING_DOT_REPORT)),
                 ("surrogate", lambda: Version("a\udc80"),
                  (UnicodeEncodeError,
                   "'utf-8' codec can't encode character '\\udc80' in position 1: surrogates not allowed")),
@@ -62,6 +51,16 @@ class ConstructorTest(unittest.TestCase):
                 ("None", lambda: Version(None), (TypeError, "Cannot construct Version from type 'NoneType'")),
                 ("bytes", lambda: Version(b"1.2.3"), (TypeError, "Cannot construct Version from type 'bytes'")),
                 ("class object", lambda: Version(SemVer), (TypeError, "Cannot construct Version from type 'type'")),
+            ],
+        )
+
+    def test_failed_parse_raises_its_report(self):
+        check_reports(
+            self,
+            "tarvo::package::version::Version",
+            [
+                ("trailing dot", lambda: Version("1.2.3."), "1:7",
+                 "   │       ╰─ found end of input expected alphanumeric or '-'"),
             ],
         )
 
