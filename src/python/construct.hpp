@@ -16,6 +16,7 @@
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
+#include "python/exceptions.hpp"
 #include "python/instance.hpp"
 #include "python/property.hpp"
 #include "python/ref.hpp"
@@ -28,13 +29,6 @@ namespace tarvo::python {
 // Those checks, and for the classes with a keyword form: not both forms at
 // once. Returns the keyword dict to use, or null for the positional form.
 [[nodiscard]] Expected<PyObject*> constructor_form(PyObject* args, PyObject* kwargs);
-
-// "{class}() requires arguments" and the like.
-[[nodiscard]] Error requires_arguments(std::string_view class_name);
-[[nodiscard]] Error takes_one_argument(std::string_view class_name, Py_ssize_t given);
-[[nodiscard]] Error expected_kind(std::string_view class_name, const Version& found);
-[[nodiscard]] Error cannot_construct(std::string_view class_name, PyObject* argument);
-[[nodiscard]] Error invalid_keyword(std::string_view class_name, std::string_view key);
 
 // The body of a class's `__new__`, after its class check.
 using Construct = Expected<Ref> (*)(PyTypeObject* cls, PyObject* args, PyObject* kwargs);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "python/messages.hpp"
-#include "text/fill.hpp"
 
 namespace tarvo::python {
 
@@ -16,53 +15,17 @@ namespace {
 // what is there.
 constexpr Py_ssize_t max_reserved_parts = 4096;
 
-// `__qualname__` of the object's type, or the stand-in text.
-std::string qualified_type_name(PyObject* object) {
-    Ref name = steal(PyObject_GetAttrString(as_object(type_of(object)), "__qualname__"));
-    if (name && is_str(name.get())) {
-        Py_ssize_t size = 0;
-        if (const char* bytes = PyUnicode_AsUTF8AndSize(name.get(), &size); bytes != nullptr) {
-            return std::string(bytes, static_cast<std::size_t>(size));
-        }
-    }
-    PyErr_Clear();
-    return std::string(messages::unknown_type_name);
-}
-
 }  // namespace
-
-Error conversion_failure(PyObject* object, std::string_view target) {
-    return type_error(text::fill(messages::conversion, qualified_type_name(object), target));
-}
-
-Error unexpected_keyword(std::string_view class_name, std::string_view function, PyObject* key) {
-    Ref text = steal(PyObject_Str(key));
-    if (!text) {
-        return Error::pending();
-    }
-    Expected<std::string_view> key_text = text_view(text.get());
-    if (!key_text) {
-        return std::move(key_text.error());
-    }
-    std::string full_name =
-        class_name.empty() ? std::string(function) : text::fill(messages::method_name, class_name, function);
-    return type_error(text::fill(messages::unexpected_keyword, full_name, *key_text));
-}
-
-Error parse_failure(const package::version::ParseError& error) { return runtime_error(error.text()); }
-
-Error delete_refused() { return Error::make(PyExc_AttributeError, std::string(messages::cannot_delete)); }
 
 Expected<std::string_view> text_view(PyObject* object) {
     if (!is_str(object)) {
         return fail(conversion_failure(object, messages::target_string));
     }
-    Py_ssize_t size = 0;
-    const char* bytes = PyUnicode_AsUTF8AndSize(object, &size);
-    if (bytes == nullptr) {
+    std::optional<std::string_view> bytes = utf8_of(object);
+    if (!bytes) {
         return fail_pending();
     }
-    return std::string_view(bytes, static_cast<std::size_t>(size));
+    return *bytes;
 }
 
 Expected<std::string> to_text(PyObject* object) {
@@ -142,14 +105,6 @@ Expected<OptionalPartList> to_optional_text_list(PyObject* object) {
         return parts.failure();
     }
     return OptionalPartList(std::move(*parts));
-}
-
-Expected<std::string> type_name(PyObject* object) {
-    Ref name = steal(PyObject_GetAttrString(as_object(type_of(object)), "__name__"));
-    if (!name) {
-        return fail_pending();
-    }
-    return to_text(name.get());
 }
 
 Expected<Ref> to_python(std::string_view text) {

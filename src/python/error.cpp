@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "python/convert.hpp"
 #include "python/exception_helpers.hpp"
 #include "python/messages.hpp"
+#include "python/str.hpp"
 #include "text/fill.hpp"
 
 namespace tarvo::python {
@@ -51,7 +51,7 @@ void Error::restore() && {
         if (is_ascii(message_)) {
             // Through an object, not a C string: a message may hold NUL
             // characters (a keyword's text).
-            Ref value = steal(PyUnicode_FromStringAndSize(message_.data(), to_ssize(message_.size())));
+            Ref value = new_str(message_);
             if (value) {
                 PyErr_SetObject(type_, value.get());
             }

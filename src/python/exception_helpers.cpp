@@ -2,8 +2,9 @@
 
 #include <atomic>
 
-#include "python/convert.hpp"
 #include "python/messages.hpp"
+#include "python/ref.hpp"
+#include "python/str.hpp"
 #include "text/fill.hpp"
 
 namespace tarvo::python {
@@ -20,23 +21,24 @@ HelperCell prefixed{"prefixed"};
 
 }  // namespace
 
-Status make_exception_helpers() {
+bool make_exception_helpers() {
     if (from_utf8.function.load(std::memory_order_acquire) != nullptr &&
         prefixed.function.load(std::memory_order_acquire) != nullptr) {
-        return ok;
+        return true;
     }
     Ref globals = steal(PyDict_New());
     if (!globals || PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()) != 0) {
-        return fail_pending();
+        return false;
     }
     Ref done = steal(PyRun_String(messages::exception_helpers_source, Py_file_input, globals.get(), globals.get()));
     if (!done) {
-        return fail_pending();
+        return false;
     }
     for (HelperCell* cell : {&from_utf8, &prefixed}) {
         Ref function = borrow(PyDict_GetItemString(globals.get(), cell->name));
         if (!function) {
-            return fail(Error::make(PyExc_SystemError, std::string(messages::no_helper)));
+            PyErr_SetString(PyExc_SystemError, messages::no_helper);
+            return false;
         }
         PyObject* empty = nullptr;
         // Kept for the life of the process; a helper made by an earlier,
@@ -45,14 +47,14 @@ Status make_exception_helpers() {
             static_cast<void>(function.release());
         }
     }
-    return ok;
+    return true;
 }
 
 void raise_from_utf8(PyObject* type, std::string_view message) {
     PyObject* helper = from_utf8.function.load(std::memory_order_acquire);
     if (helper == nullptr) {
         // Only before the module exists: exact, at the cost of the leak.
-        Ref text = steal(PyUnicode_FromStringAndSize(message.data(), to_ssize(message.size())));
+        Ref text = new_str(message);
         if (text) {
             PyErr_SetObject(type, text.get());
         }
@@ -82,7 +84,7 @@ void prefix_pending_type_error(std::string_view name) {
     Ref old_value = steal(value);
     Ref old_traceback = steal(traceback);
     std::string prefix = text::fill(messages::argument_prefix, name);
-    Ref prefix_text = steal(PyUnicode_FromStringAndSize(prefix.data(), to_ssize(prefix.size())));
+    Ref prefix_text = new_str(prefix);
     if (!prefix_text) {
         return;
     }

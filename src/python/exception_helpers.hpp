@@ -9,12 +9,11 @@
 
 #include <string_view>
 
-#include "python/error.hpp"
-
 namespace tarvo::python {
 
-// Makes both, once per process; the import fails when they cannot be made.
-[[nodiscard]] Status make_exception_helpers();
+// Makes both, once per process; false, with the exception pending, when they
+// cannot be made, and the import fails.
+[[nodiscard]] bool make_exception_helpers();
 
 // Sets `type(message)` as the pending exception, the message decoded from
 // UTF-8 on the Python side. PyPy 7.3.11 never frees the C-side copy of a str

@@ -3,15 +3,13 @@
 #include <Python.h>
 
 #include <memory>
-#include <string>
 
 #include "logging/colour.hpp"
 #include "logging/default_slot.hpp"
 #include "logging/log_output.hpp"
-#include "python/convert.hpp"
 #include "python/entry.hpp"
+#include "python/exceptions.hpp"
 #include "python/functions.hpp"
-#include "python/messages.hpp"
 
 namespace tarvo::python {
 
@@ -22,7 +20,7 @@ PyObject* init_tracing(PyObject* /*module*/, PyObject* /*no_argument*/) noexcept
         // Read on every call, also on one that then fails.
         const bool colour = logging::log_colour_from_environment();
         if (!logging::install_default_output(std::make_unique<logging::LogOutput>(colour))) {
-            return fail(runtime_error(std::string(messages::dispatcher_already_set)));
+            return fail(tracing_already_set());
         }
         return none();
     });

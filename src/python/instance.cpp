@@ -104,8 +104,4 @@ Status check_new_class_slow(PyTypeObject* cls, ClassSpec& spec) {
     return fail(type_error(text::fill(messages::not_subtype, spec.text.name, received, received, spec.text.name)));
 }
 
-Error not_constructed(std::string_view class_name) {
-    return type_error(text::fill(messages::not_constructed, class_name, class_name));
-}
-
 }  // namespace tarvo::python

@@ -19,6 +19,7 @@
 #include "python/classes.hpp"
 #include "python/convert.hpp"
 #include "python/error.hpp"
+#include "python/exceptions.hpp"
 #include "python/messages.hpp"
 #include "python/ref.hpp"
 
@@ -94,8 +95,6 @@ template <class T>
     WrapperObject<T>* instance = wrapper<T>(object);
     return instance->mark == constructed_mark ? instance : nullptr;
 }
-
-[[nodiscard]] Error not_constructed(std::string_view class_name);
 
 // `instance_of`, with the failure the entries raise.
 template <class T>

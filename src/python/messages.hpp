@@ -77,7 +77,7 @@ inline constexpr const char* exception_helpers_source =
     "    if error.__cause__ is not None:\n"
     "        replacement.__cause__ = error.__cause__\n"
     "    return replacement\n";
-inline constexpr std::string_view no_helper = "the exception helpers could not be made";
+inline constexpr const char* no_helper = "the exception helpers could not be made";
 
 inline constexpr std::string_view module_name = "tarvo";
 inline constexpr const char* module_doc =

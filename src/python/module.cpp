@@ -155,8 +155,8 @@ Expected<Ref> build_module() {
     if (!module) {
         return module;
     }
-    if (Status helpers = make_exception_helpers(); !helpers) {
-        return helpers.failure();
+    if (!make_exception_helpers()) {
+        return fail_pending();
     }
     if (Status filled = populate_module(module->get()); !filled) {
         return filled.failure();

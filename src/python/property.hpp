@@ -14,17 +14,14 @@
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
+#include "python/exceptions.hpp"
 
 namespace tarvo::python {
 
-// What the keyword form raises for a row whose keyword is absent; null for
-// an optional keyword. The kinds differ in type and text.
+// What the keyword form raises for a row whose keyword is absent
+// (`missing_keyword` or `invalid_input`); null for an optional keyword.
 using MissingKeyword = Error (*)(std::string_view key);
 inline constexpr MissingKeyword optional_keyword = nullptr;
-// TypeError "Missing required keyword argument '{key}'".
-[[nodiscard]] Error missing_keyword(std::string_view key);
-// ValueError "invalid input to argument '{key}'".
-[[nodiscard]] Error invalid_input(std::string_view key);
 
 // One field of a class: its property and, for the classes with a keyword
 // form, its keyword. The closure of the property points back at the row.

@@ -2,8 +2,6 @@
 
 #include <Python.h>
 
-#include <array>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,91 +12,44 @@
 #include "python/convert.hpp"
 #include "python/entry.hpp"
 #include "python/error.hpp"
+#include "python/exceptions.hpp"
 #include "python/functions.hpp"
 #include "python/messages.hpp"
-#include "text/digits.hpp"
-#include "text/fill.hpp"
 #include "text/text_sink.hpp"
 
 namespace tarvo::python {
 
 namespace {
 
-Error too_many_positional_error(Py_ssize_t given) {
-    return type_error(text::fill(messages::test_function_takes_one, text::decimal(given).view()));
-}
-
-Error multiple_values_error() { return type_error(std::string(messages::test_function_multiple_values)); }
-
-Error missing_positional_error() { return type_error(std::string(messages::test_function_missing)); }
-
-// A keyword name without a UTF-8 form (a lone surrogate) is a wrong name
-// too; the message is put together as a str so it keeps the key's own text.
-Error unexpected_keyword_without_utf8(PyObject* key) {
-    Ref text = steal(PyObject_Str(key));
-    if (!text) {
-        return Error::pending();
-    }
-    std::string head = text::fill_before_last(messages::unexpected_keyword, messages::test_function_name);
-    std::string_view tail = text::after_last(messages::unexpected_keyword);
-    Ref head_text = steal(PyUnicode_FromStringAndSize(head.data(), to_ssize(head.size())));
-    Ref tail_text = steal(PyUnicode_FromStringAndSize(tail.data(), to_ssize(tail.size())));
-    if (!head_text || !tail_text) {
-        return Error::pending();
-    }
-    Ref with_key = steal(PyUnicode_Concat(head_text.get(), text.get()));
-    if (!with_key) {
-        return Error::pending();
-    }
-    Ref message = steal(PyUnicode_Concat(with_key.get(), tail_text.get()));
-    if (!message) {
-        return Error::pending();
-    }
-    PyErr_SetObject(PyExc_TypeError, message.get());
-    return Error::pending();
-}
-
 // The one argument, by position or by keyword, checked in the order the
 // messages need: the count of positional arguments, then each keyword in
 // the order given, then a missing value.
 Expected<PyObject*> version_argument(PyObject* const* args, Py_ssize_t positional, PyObject* keyword_names) {
     if (positional > 1) {
-        return fail(too_many_positional_error(positional));
+        return fail(test_function_takes_one(positional));
     }
     PyObject* slot = positional == 1 ? args[0] : nullptr;
     Py_ssize_t keywords = keyword_names != nullptr ? PyTuple_GET_SIZE(keyword_names) : 0;
     for (Py_ssize_t i = 0; i < keywords; ++i) {
         PyObject* key = PyTuple_GET_ITEM(keyword_names, i);
-        Py_ssize_t size = 0;
-        const char* name = is_str(key) ? PyUnicode_AsUTF8AndSize(key, &size) : nullptr;
-        if (name == nullptr) {
+        std::optional<std::string_view> name = is_str(key) ? utf8_of(key) : std::nullopt;
+        if (!name) {
             PyErr_Clear();
-            return fail(is_str(key) ? unexpected_keyword_without_utf8(key)
+            return fail(is_str(key) ? unexpected_keyword_without_utf8(messages::test_function_name, key)
                                     : unexpected_keyword({}, messages::test_function_name, key));
         }
-        if (std::string_view(name, static_cast<std::size_t>(size)) != messages::version_parameter) {
+        if (*name != messages::version_parameter) {
             return fail(unexpected_keyword({}, messages::test_function_name, key));
         }
         if (slot != nullptr) {
-            return fail(multiple_values_error());
+            return fail(test_function_multiple_values());
         }
         slot = args[positional + i];
     }
     if (slot == nullptr) {
-        return fail(missing_positional_error());
+        return fail(test_function_missing());
     }
     return slot;
-}
-
-// Raised once the writer's lock and the argument's borrow are released. A
-// broken pipe becomes BrokenPipeError, as it does for print().
-Error write_failure(const logging::WriteError& failed) {
-    if (failed.took_no_bytes()) {
-        return Error::make(PyExc_OSError, text::fill(messages::stdout_failed, failed.text()));
-    }
-    errno = failed.code;
-    PyErr_SetFromErrno(PyExc_OSError);
-    return Error::pending();
 }
 
 PyObject* test_function(PyObject* /*module*/, PyObject* const* args, Py_ssize_t nargs,
@@ -122,8 +73,9 @@ PyObject* test_function(PyObject* /*module*/, PyObject* const* args, Py_ssize_t 
             // The interpreter lock stays held: a full pipe blocks the interpreter.
             failed = logging::stdout_writer().write(line);
         }
+        // Raised once the writer's lock and the argument's borrow are released.
         if (failed) {
-            return fail(write_failure(*failed));
+            return fail(stdout_failure(*failed));
         }
         return none();
     });
