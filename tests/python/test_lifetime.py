@@ -140,8 +140,9 @@ class LifetimeTest(unittest.TestCase):
                 self.assertEqual(collected_refcount(cls), before)
 
     def test_memory_stays_flat(self):
-        # A leak of one text or list per call shows here; the JIT's own
-        # growth levels off after the first round.
+        # A leak of one text or list per call shows in every round; the JIT's
+        # own growth levels off after the first rounds, and PyPy's heap now
+        # and then grows by 16 MB at once, in one round only.
         rounds = scaled(30000, 1500)
         made = sources()
 
@@ -151,11 +152,12 @@ class LifetimeTest(unittest.TestCase):
 
         run()
         run()
-        start = resident_bytes()
-        run()
-        run()
-        grown = resident_bytes() - start
-        self.assertLess(grown, 16 * 1024 * 1024, "resident memory grew by %d bytes" % grown)
+        growth = []
+        for _ in range(3):
+            start = resident_bytes()
+            run()
+            growth.append(resident_bytes() - start)
+        self.assertLess(min(growth), 8 * 1024 * 1024, "resident memory grew by %s bytes a round" % growth)
         self.assertEqual([probe.borrow_flag(source) for source in made], [0, 0, 0, 0])
 
 
