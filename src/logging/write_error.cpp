@@ -2,13 +2,19 @@
 
 #include <system_error>
 
+#include "text/digits.hpp"
+
 namespace tarvo::logging {
 
 std::string WriteError::text() const {
     if (took_no_bytes()) {
         return "write took no bytes";
     }
-    return std::generic_category().message(code) + " (os error " + std::to_string(code) + ")";
+    std::string out = std::generic_category().message(code);
+    out.append(" (os error ");
+    text::append_decimal(out, code);
+    out.push_back(')');
+    return out;
 }
 
 }  // namespace tarvo::logging

@@ -155,6 +155,14 @@ TEST(ParseErrorTest, CapturedStackHasOneFramePerLine) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), '\n');
     EXPECT_EQ(frames.find("\n\n"), std::string::npos);
+    // Each line starts with its number, right-aligned in four columns.
+    std::size_t start = 0;
+    for (int number = 0; start < frames.size(); ++number) {
+        std::string expected = std::to_string(number);
+        expected.insert(0, expected.size() < 4 ? 4 - expected.size() : 0, ' ');
+        EXPECT_EQ(frames.substr(start, expected.size() + 2), expected + ": ") << "frame " << number;
+        start = frames.find('\n', start) + 1;
+    }
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include <memory>
 #include <new>
 
-#include "text/process_setting.hpp"
 #include "package/version/report_colour.hpp"
+#include "text/digits.hpp"
+#include "text/process_setting.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
@@ -107,9 +108,9 @@ bool stack_capture_enabled() noexcept {
     std::string out;
     // Frame 0 is this function.
     for (int i = 1; i < count; ++i) {
-        const std::string number = std::to_string(i - 1);
-        if (number.size() < 4) out.append(4 - number.size(), ' ');
-        out.append(number);
+        const text::ShortText<20> number = text::decimal(i - 1);
+        if (number.view().size() < 4) out.append(4 - number.view().size(), ' ');
+        out.append(number.view());
         out.append(": ");
         out.append(readable_frame(symbols.get()[i]));
         out.push_back('\n');

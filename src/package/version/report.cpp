@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "package/version/report_colour.hpp"
 #include "text/digits.hpp"
 #include "text/text_buffer.hpp"
 #include "text/unicode.hpp"
@@ -387,10 +386,6 @@ std::string write_report(const ErrorReport& report, const SourceText& source, bo
     text::InlineText<2048> out;
     ReportWriter(source, out, colour).write(report);
     return std::string(out.view());
-}
-
-std::string write_report(const ErrorReport& report, const SourceText& source) {
-    return write_report(report, source, report_colour_enabled());
 }
 
 }  // namespace tarvo::package::version

@@ -42,9 +42,7 @@ struct ErrorReport {
     std::vector<ReportLabel> labels;
 };
 
-// The report text, coloured when report_colour_enabled() says so.
-[[nodiscard]] std::string write_report(const ErrorReport& report, const SourceText& source);
-// The same with the colour decision given.
+// The report text; `colour` is the caller's decision (report_colour_enabled()).
 [[nodiscard]] std::string write_report(const ErrorReport& report, const SourceText& source, bool colour);
 
 }  // namespace tarvo::package::version
