@@ -6,7 +6,7 @@
 
 #include <Python.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <string>
@@ -31,34 +31,38 @@ inline void raise_foreign(const std::exception* caught) noexcept {
     }
 }
 
-// Python code that an entry runs can enter the module again. Each such turn
-// takes far more C stack in PyPy's glue than the interpreter's recursion
-// limit accounts for, and where that stack runs out PyPy ends the process
-// instead of raising. No real use nests this deep; the chains that do are
-// refused while the stack still has room for the RecursionError.
-inline constexpr std::uint32_t max_nesting = 8;
+// Python code that an entry runs can enter the module again, and each such
+// turn takes C stack in PyPy's glue. Where PyPy's stack allowance (which
+// shrinks with the recursion limit) runs out inside that glue, PyPy ends the
+// process instead of raising. PyPy's own check follows the real stack, a
+// greenlet's too, but refuses only once 15/16 of the allowance is used: at a
+// low limit, too late for one more turn. Asked from this much further down
+// the stack, it refuses while a turn still fits.
+inline constexpr std::size_t stack_headroom = 16 * 1024;
 
-// Initial-exec: a plain thread-pointer load instead of a call per entry;
-// four bytes of the loader's static TLS reserve.
-[[gnu::tls_model("initial-exec")]] inline constinit thread_local std::uint32_t nesting = 0;
+// Whether the entry may run; if not, PyPy's RecursionError is pending.
+[[gnu::noinline]] inline bool enter_with_headroom() noexcept {
+    void* below = __builtin_alloca(stack_headroom);
+    asm volatile("" : : "r"(below) : "memory");
+    return Py_EnterRecursiveCall("") == 0;
+}
 
-class Nested {
+class Entered {
 public:
-    Nested() noexcept { ++nesting; }
-    Nested(const Nested&) = delete;
-    Nested& operator=(const Nested&) = delete;
-    ~Nested() { --nesting; }
+    Entered() noexcept = default;
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+    ~Entered() { Py_LeaveRecursiveCall(); }
 };
 
 // Runs `body`, which reports success; whatever it throws becomes the pending
 // exception and counts as failure.
 template <class Body>
 [[nodiscard]] bool guarded(Body&& body) noexcept {
-    if (nesting >= max_nesting) [[unlikely]] {
-        PyErr_SetString(PyExc_RecursionError, messages::nesting_too_deep);
+    if (!enter_with_headroom()) [[unlikely]] {
         return false;
     }
-    Nested nested;
+    Entered entered;
     try {
         return std::forward<Body>(body)();
     } catch (const std::bad_alloc&) {

@@ -37,7 +37,6 @@ inline constexpr std::string_view already_mutably_borrowed = "Already mutably bo
 inline constexpr std::string_view already_borrowed = "Already borrowed";
 inline constexpr Template<"unexpected C++ exception: {}"> foreign_exception{};
 inline constexpr const char* foreign_exception_unknown = "of unknown type";
-inline constexpr const char* nesting_too_deep = "maximum recursion depth exceeded";
 
 // Constructors; the first slot names the class unless said otherwise.
 inline constexpr std::string_view args_and_kwargs = "Constructor expects *args or **kwargs, but not both";

@@ -214,12 +214,7 @@ ROWS = [
                 V.Version("1.2.3", **{VersionKey("k"): 1})
                 return "k"
         state = lambda: (str(d), str(s))
-        import os
-        # Sanitized frames are several times the size: below a limit of 200
-        # PyPy's stack runs out before a few nested entries are made.
         limits = (50, 100, 200, 500, 1000, 3000, 10000)
-        if "libasan" in os.environ.get("LD_PRELOAD", ""):
-            limits = limits[2:]
 
         def every_limit(call, succeeds_with=None):
             # Clean: RecursionError with nothing changed, or, where the
@@ -252,6 +247,74 @@ ROWS = [
         show(lambda: every_limit(lambda: tarvo.test_function(V.Version("1.2.3"), **{FunctionKey("k"): 1})))
         show(lambda: every_limit(lambda: V.Version("1.2.3", **{VersionKey("k"): 1})))
      """, ["ok 'clean'"] * 9),
+    ("greenlets and continulets that wait inside an entry", """
+        import gc, greenlet, _continuation
+        s = V.SemVer("1.2.3")
+        def deepest():
+            # How far a chain of setters nests before it is refused.
+            depth = [0]
+            class Index:
+                def __index__(self):
+                    depth[0] += 1
+                    s.patch = Index()
+                    return 1
+            try:
+                s.patch = Index()
+            except RecursionError:
+                pass
+            return depth[0]
+        def nested(levels):
+            # A chain that stops by itself: legitimate nesting.
+            class Index:
+                def __init__(self, left):
+                    self.left = left
+                def __index__(self):
+                    if self.left:
+                        V.SemVer(major=Index(self.left - 1), minor=0, patch=0)
+                    return self.left
+            return str(V.SemVer(major=Index(levels), minor=0, patch=0))
+        before = deepest()
+        main = greenlet.getcurrent()
+        class Park:
+            def __index__(self):
+                main.switch()
+                return 7
+        waiting = [greenlet.greenlet(lambda: str(V.SemVer(major=Park(), minor=0, patch=0))) for _ in range(100)]
+        for g in waiting:
+            g.switch()
+        show(lambda: sum(not g.dead for g in waiting))
+        show(lambda: (str(V.SemVer("1.2.3")), nested(8)))
+        show(lambda: {g.switch() for g in waiting})
+        def start(c):
+            class Parked:
+                def __index__(self):
+                    c.switch()
+                    return 7
+            return str(V.SemVer(major=Parked(), minor=0, patch=0))
+        continulets = [_continuation.continulet(start) for _ in range(100)]
+        for c in continulets:
+            c.switch()
+        show(lambda: nested(8))
+        show(lambda: {c.switch() for c in continulets})
+        # Abandoned while they wait: PyPy does not unwind them.
+        abandoned = [greenlet.greenlet(lambda: V.SemVer(major=Park(), minor=0, patch=0)) for _ in range(100)]
+        for g in abandoned:
+            g.switch()
+        abandoned = [_continuation.continulet(start) for _ in range(100)] + abandoned
+        for c in abandoned[:100]:
+            c.switch()
+        del abandoned, g, c
+        gc.collect()
+        after = deepest()
+        show(lambda: (nested(8), after == before, before >= 8))
+     """, [
+        "ok 100",
+        "ok ('1.2.3', '8.0.0')",
+        "ok {'7.0.0'}",
+        "ok '8.0.0'",
+        "ok {'7.0.0'}",
+        "ok ('8.0.0', True, True)",
+    ]),
     ("a keyword whose hash clears the keyword dict", """
         import gc
         class Clearing(str):
