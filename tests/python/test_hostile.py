@@ -3,11 +3,14 @@ that a crash or a freeze shows as a failed row instead of ending the run.
 PyPy lets through what CPython refuses: `X.__new__(Y)` for any Y, a class
 deriving from two of the module's classes, `object.__new__(SemVer)`."""
 
+import os
 import subprocess
 import textwrap
 import unittest
 
 from tarvo_testing import EMULATED, interpreter_command, scaled
+
+SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 
 PRELUDE = """\
 import sys, threading
@@ -247,7 +250,45 @@ ROWS = [
         show(lambda: every_limit(lambda: tarvo.test_function(V.Version("1.2.3"), **{FunctionKey("k"): 1})))
         show(lambda: every_limit(lambda: V.Version("1.2.3", **{VersionKey("k"): 1})))
      """, ["ok 'clean'"] * 9),
-    ("greenlets and continulets that wait inside an entry", """
+    ("a keyword whose hash clears the keyword dict", """
+        import gc
+        class Clearing(str):
+            def __hash__(self):
+                for holder in gc.get_referrers(self):
+                    if isinstance(holder, dict) and any(key is self for key in holder):
+                        if not any(seen is holder for seen in self.spared):
+                            if len(self.spared) < self.copies:
+                                self.spared.append(holder)
+                            else:
+                                holder.clear()
+                return str.__hash__(self)
+        def clearing(text, copies):
+            # The key spares the caller's dict and the `copies` that PyPy
+            # makes of it before the constructor's: one more when the call
+            # names other keywords.
+            key = Clearing(text)
+            literal = {key: 1}
+            key.spared, key.copies = [literal], 1 + copies
+            return literal
+        show(lambda: str(V.SemVer(major=1, minor=2, patch=3, **clearing("x", 1))))
+        show(lambda: str(V.SemVer(minor=2, patch=3, **clearing("major", 1))))
+        show(lambda: str(V.DotSeparated(parts=["a"], **clearing("x", 1))))
+        show(lambda: str(V.Other(value="a", **clearing("x", 1))))
+        show(lambda: str(V.Version("1.2.3", **clearing("x", 0))))
+     """, [
+        "ValueError \"'x' is an invalid keyword argument for SemVer()\"",
+        "RuntimeError 'dictionary changed size during iteration'",
+        "ValueError \"'x' is an invalid keyword argument for DotSeparated()\"",
+        "ValueError \"'x' is an invalid keyword argument for Other()\"",
+        "TypeError \"Version.__new__() got an unexpected keyword argument 'x'\"",
+    ]),
+]
+
+# Greenlets (and the continulets under them) that wait inside an entry, as
+# I/O does under gevent: every other call on the thread goes on, and those
+# abandoned while they wait leave nothing behind. What it prints, in order:
+# the waiting count, calls and nesting meanwhile, the finished values.
+GREENLETS = """
         import gc, greenlet, _continuation
         s = V.SemVer("1.2.3")
         def deepest():
@@ -307,46 +348,14 @@ ROWS = [
         gc.collect()
         after = deepest()
         show(lambda: (nested(8), after == before, before >= 8))
-     """, [
-        "ok 100",
-        "ok ('1.2.3', '8.0.0')",
-        "ok {'7.0.0'}",
-        "ok '8.0.0'",
-        "ok {'7.0.0'}",
-        "ok ('8.0.0', True, True)",
-    ]),
-    ("a keyword whose hash clears the keyword dict", """
-        import gc
-        class Clearing(str):
-            def __hash__(self):
-                for holder in gc.get_referrers(self):
-                    if isinstance(holder, dict) and any(key is self for key in holder):
-                        if not any(seen is holder for seen in self.spared):
-                            if len(self.spared) < self.copies:
-                                self.spared.append(holder)
-                            else:
-                                holder.clear()
-                return str.__hash__(self)
-        def clearing(text, copies):
-            # The key spares the caller's dict and the `copies` that PyPy
-            # makes of it before the constructor's: one more when the call
-            # names other keywords.
-            key = Clearing(text)
-            literal = {key: 1}
-            key.spared, key.copies = [literal], 1 + copies
-            return literal
-        show(lambda: str(V.SemVer(major=1, minor=2, patch=3, **clearing("x", 1))))
-        show(lambda: str(V.SemVer(minor=2, patch=3, **clearing("major", 1))))
-        show(lambda: str(V.DotSeparated(parts=["a"], **clearing("x", 1))))
-        show(lambda: str(V.Other(value="a", **clearing("x", 1))))
-        show(lambda: str(V.Version("1.2.3", **clearing("x", 0))))
-     """, [
-        "ValueError \"'x' is an invalid keyword argument for SemVer()\"",
-        "RuntimeError 'dictionary changed size during iteration'",
-        "ValueError \"'x' is an invalid keyword argument for DotSeparated()\"",
-        "ValueError \"'x' is an invalid keyword argument for Other()\"",
-        "TypeError \"Version.__new__() got an unexpected keyword argument 'x'\"",
-    ]),
+"""
+GREENLETS_SHOW = [
+    "ok 100",
+    "ok ('1.2.3', '8.0.0')",
+    "ok {'7.0.0'}",
+    "ok '8.0.0'",
+    "ok {'7.0.0'}",
+    "ok ('8.0.0', True, True)",
 ]
 
 FREEZE = """
@@ -394,6 +403,14 @@ class HostileCallerTest(unittest.TestCase):
                 code, output = finish(child, scaled(60, 600))
                 self.assertEqual(code, 0, output)
                 self.assertEqual(output.splitlines(), lines)
+
+    # PyPy switches greenlets by copying the C stack, the sanitizer's
+    # redzones with it, which the sanitizer cannot tell from a stray read.
+    @unittest.skipIf(SANITIZED, "the sanitizer cannot follow greenlet stack switching")
+    def test_greenlets_and_continulets_that_wait_inside_an_entry(self):
+        code, output = finish(start(PRELUDE + textwrap.dedent(GREENLETS)), scaled(60, 600))
+        self.assertEqual(code, 0, output)
+        self.assertEqual(output.splitlines(), GREENLETS_SHOW)
 
     def test_first_failures_in_many_threads_do_not_freeze(self):
         # The first parse failures of a process take its once-only decisions
