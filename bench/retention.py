@@ -6,7 +6,8 @@ object of a str subclass that does. Every case here makes fresh objects per
 crossing, in a loop of a million crossings, and reports the growth over the
 loop of the bytes that malloc has handed out and not had back (`mallinfo2`),
 after `gc.collect()` has run until it frees no more, per crossing (and per
-character of the texts, and per fresh str-subclass object).
+character of the texts, and per fresh str-subclass object). Up to about a
+byte and a half a crossing is the heap still settling, not a cost that grows.
 
 Non-Latin-1 texts: into C, an extension reads the text's UTF-8 (`Floor(text)`,
 `Other(text)`, `DotSeparated(parts=[text])`); out of C, it returns a new str
@@ -75,26 +76,27 @@ OPERATIONS = [
     ("str(DotSeparated)", "items = made(lambda t: DotSeparated(parts=[t]))", "keep = str(items[start])"),
 ]
 
-# (name, setup, body, fresh str-subclass objects per crossing), on ASCII
-# letters; `K` is a str subclass and `names` spells the keys "major", "minor"
-# and "patch", sliced afresh each crossing. The rows without a fresh `K` are
-# the controls: exact str keys and texts, or the same three `K` keys each time.
+# (name, setup, body, fresh str-subclass objects per crossing, whether it
+# passes `text`), on ASCII letters; `K` is a str subclass and `names` spells
+# the keys "major", "minor" and "patch", sliced afresh each crossing. The rows
+# without a fresh `K` are the controls: exact str keys and texts, or the same
+# three `K` keys each time.
 FRESH = "{K(names[0:5]): 1, K(names[5:10]): 2, K(names[10:15]): 3}"
 EXACT = "{names[0:5]: 1, names[5:10]: 2, names[10:15]: 3}"
 SAME = ("same = [K(names[0:5]), K(names[5:10]), K(names[10:15])]", "{same[0]: 1, same[1]: 2, same[2]: 3}")
 SUBCLASS_OPERATIONS = [
-    ("keys(**{K(key): n})", "", "keep = keys(**%s)" % FRESH, 3),
-    ("keys(**{key: n})", "", "keep = keys(**%s)" % EXACT, 0),
-    ("keys(**{same K: n})", SAME[0], "keep = keys(**%s)" % SAME[1], 0),
-    ("Keywords(**{K(key): n})", "", "keep = Keywords(**%s)" % FRESH, 3),
-    ("Keywords(**{key: n})", "", "keep = Keywords(**%s)" % EXACT, 0),
-    ("SemVer(**{K(key): n})", "", "keep = SemVer(**%s)" % FRESH, 3),
-    ("SemVer(**{key: n})", "", "keep = SemVer(**%s)" % EXACT, 0),
-    ("SemVer(**{same K: n})", SAME[0], "keep = SemVer(**%s)" % SAME[1], 0),
-    ("Floor(K(text))", "", "keep = Floor(K(text))", 1),
-    ("Floor(text)", "", "keep = Floor(text)", 0),
-    ("Other(K(text))", "", "keep = Other(K(text))", 1),
-    ("Other(text)", "", "keep = Other(text)", 0),
+    ("keys(**{K(key): n})", "", "keep = keys(**%s)" % FRESH, 3, False),
+    ("keys(**{key: n})", "", "keep = keys(**%s)" % EXACT, 0, False),
+    ("keys(**{same K: n})", SAME[0], "keep = keys(**%s)" % SAME[1], 0, False),
+    ("Keywords(**{K(key): n})", "", "keep = Keywords(**%s)" % FRESH, 3, False),
+    ("Keywords(**{key: n})", "", "keep = Keywords(**%s)" % EXACT, 0, False),
+    ("SemVer(**{K(key): n})", "", "keep = SemVer(**%s)" % FRESH, 3, False),
+    ("SemVer(**{key: n})", "", "keep = SemVer(**%s)" % EXACT, 0, False),
+    ("SemVer(**{same K: n})", SAME[0], "keep = SemVer(**%s)" % SAME[1], 0, False),
+    ("Floor(K(text))", "", "keep = Floor(K(text))", 1, True),
+    ("Floor(text)", "", "keep = Floor(text)", 0, True),
+    ("Other(K(text))", "", "keep = Other(K(text))", 1, True),
+    ("Other(text)", "", "keep = Other(text)", 0, True),
 ]
 
 LOOP = """
@@ -116,9 +118,9 @@ def cases():
                 continue
             letters = "".join(chr(first + index) for index in range(64))
             for length in (0, LONG):
-                yield ("%s %s %s" % (operation, range_name, length or "short"), (setup, body, letters, length, 0))
-    for operation, setup, body, objects in SUBCLASS_OPERATIONS:
-        yield ("%s ASCII" % operation, (setup, body, string.ascii_letters, 0, objects))
+                yield ("%s %s %s" % (operation, range_name, length or "short"), (setup, body, letters, length, 0, True))
+    for operation, setup, body, objects, texts in SUBCLASS_OPERATIONS:
+        yield ("%s ASCII" % operation, (setup, body, string.ascii_letters, 0, objects, texts))
 
 
 class MallocInfo(ctypes.Structure):
@@ -149,7 +151,7 @@ def child(build, key):
     import tarvo
     import tarvo_floor
 
-    setup, body, letters, length, objects = dict(cases())[key]
+    setup, body, letters, length, objects, texts = dict(cases())[key]
     source = "".join(letters[index % len(letters)] for index in range(SOURCE_LENGTH))
 
     class K(str):
@@ -170,8 +172,7 @@ def child(build, key):
     loop(CROSSINGS)
     per_crossing = (collect() - before) / CROSSINGS
     characters = length or sum(2 + index % STARTS % 10 for index in range(CROSSINGS)) / CROSSINGS
-    # The keyword rows pass no text, only the three fixed names.
-    per_character = per_crossing / characters if "text" in body else None
+    per_character = per_crossing / characters if texts else None
     per_object = per_crossing / objects if objects else None
     print(json.dumps({"crossing": per_crossing, "character": per_character, "object": per_object}))
 
