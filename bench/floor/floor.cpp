@@ -9,6 +9,9 @@
 // `tp_new` walks the dict with PyDict_Next, checks each key by name,
 // converts each value (an int to 32 bits, a str or a list of str to its
 // UTF-8 bytes) and stores it. It checks nothing else.
+//
+// `keys(**kwargs)` only walks the dict's keys and counts them: the least a
+// call with keywords costs beyond building the dict.
 
 #include <Python.h>
 
@@ -194,6 +197,16 @@ void keywords_dealloc(PyObject* self) {
     floor_dealloc(self);
 }
 
+PyObject* count_keys(PyObject* /*module*/, PyObject* /*args*/, PyObject* kwargs) {
+    Py_ssize_t position = 0;
+    Py_ssize_t count = 0;
+    PyObject* key = nullptr;
+    while (kwargs != nullptr && PyDict_Next(kwargs, &position, &key, nullptr) != 0) {
+        ++count;
+    }
+    return PyLong_FromSsize_t(count);
+}
+
 PyType_Slot keywords_slots[] = {
     {Py_tp_new, std::bit_cast<void*>(&keywords_new)},
     {Py_tp_dealloc, std::bit_cast<void*>(&keywords_dealloc)},
@@ -219,6 +232,7 @@ PyType_Spec floor_spec = {
 
 PyMethodDef floor_functions[] = {
     {"set_repr_length", &set_repr_length, METH_O, nullptr},
+    {"keys", std::bit_cast<PyCFunction>(&count_keys), METH_VARARGS | METH_KEYWORDS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
