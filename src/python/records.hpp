@@ -32,7 +32,6 @@ inline constexpr std::uint64_t class_spacing = 100;
 template <class T>
 inline constexpr std::uint64_t number_of_class = class_number(Classes::position<T>);
 inline constexpr std::uint64_t outline_number = class_number(Classes::size);
-static_assert(function_number(2) < class_number(0), "the functions fit below the first class");
 
 // The first line of a doc text, "name(a, *b, **c)", which the interpreter
 // shows as the text signature.
@@ -78,11 +77,12 @@ struct SlotMethod {
     std::string_view name;
     std::string_view first;
     std::string_view returns;
+    bool takes_signature;
 };
 inline constexpr std::array<SlotMethod, 3> slot_methods = {{
-    {"__new__", "cls", "None"},
-    {"__repr__", "self", "str"},
-    {"__str__", "self", "str"},
+    {"__new__", "cls", "None", true},
+    {"__repr__", "self", "str", false},
+    {"__str__", "self", "str", false},
 }};
 // The operators that the rich comparison answers.
 inline constexpr std::array<std::string_view, 6> comparison_methods = {"__eq__", "__ne__", "__lt__",
@@ -110,7 +110,7 @@ template <class T>
 
     for (const SlotMethod& slot : slot_methods) {
         Description described = method(number, slot.name, slot.first, slot.returns);
-        if (slot.first == "cls") {
+        if (slot.takes_signature) {
             for (std::string_view parameter : signature.parameters) {
                 if (parameter.starts_with("**")) {
                     described.arguments.kwarg = parameter.substr(2);

@@ -185,10 +185,10 @@ class PropertyTest(unittest.TestCase):
     def test_length_that_is_interrupted(self):
         # A failing length is dropped; what is no failure of it (Ctrl-C, an
         # exit) ends the conversion and nothing changes.
-        def raising(error):
+        def parts(length):
             class Parts:
                 def __len__(self):
-                    raise error
+                    return length()
 
                 def __getitem__(self, index):
                     if index < 2:
@@ -196,27 +196,24 @@ class PropertyTest(unittest.TestCase):
                     raise IndexError(index)
 
             return Parts()
+
+        def raising(error):
+            def length():
+                raise error
+
+            return lambda: parts(length)
 
         def interrupted():
-            class Parts:
-                def __len__(self):
-                    os.kill(os.getpid(), signal.SIGINT)
-                    [0 for _ in range(1000)]  # the handler runs between bytecodes
-                    return 2
-
-                def __getitem__(self, index):
-                    if index < 2:
-                        return "ab"[index]
-                    raise IndexError(index)
-
-            return Parts()
+            os.kill(os.getpid(), signal.SIGINT)
+            [0 for _ in range(1000)]  # the handler runs between bytecodes
+            return 2
 
         for label, make, raised in [
-            ("ValueError", lambda: raising(ValueError("len")), None),
-            ("KeyboardInterrupt", lambda: raising(KeyboardInterrupt()), KeyboardInterrupt),
-            ("SystemExit", lambda: raising(SystemExit(3)), SystemExit),
-            ("GeneratorExit", lambda: raising(GeneratorExit()), GeneratorExit),
-            ("SIGINT", interrupted, KeyboardInterrupt),
+            ("ValueError", raising(ValueError("len")), None),
+            ("KeyboardInterrupt", raising(KeyboardInterrupt()), KeyboardInterrupt),
+            ("SystemExit", raising(SystemExit(3)), SystemExit),
+            ("GeneratorExit", raising(GeneratorExit()), GeneratorExit),
+            ("SIGINT", lambda: parts(interrupted), KeyboardInterrupt),
         ]:
             for where, call, converted in [
                 ("setter", lambda target: setattr(target, "rc", make()), "1.2.3-a.b"),
