@@ -6,7 +6,7 @@
 
 #include <Python.h>
 
-#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "python/error.hpp"
 #include "python/messages.hpp"
+#include "python/reentry.hpp"
 #include "python/ref.hpp"
 #include "text/fill.hpp"
 
@@ -31,22 +32,6 @@ inline void raise_foreign(const std::exception* caught) noexcept {
     }
 }
 
-// Python code that an entry runs can enter the module again, and each such
-// turn takes C stack in PyPy's glue. Where PyPy's stack allowance (which
-// shrinks with the recursion limit) runs out inside that glue, PyPy ends the
-// process instead of raising. PyPy's own check follows the real stack, a
-// greenlet's too, but refuses only once 15/16 of the allowance is used: at a
-// low limit, too late for one more turn. Asked from this much further down
-// the stack, it refuses while a turn still fits.
-inline constexpr std::size_t stack_headroom = 16 * 1024;
-
-// Whether the entry may run; if not, PyPy's RecursionError is pending.
-[[gnu::noinline]] inline bool enter_with_headroom() noexcept {
-    void* below = __builtin_alloca(stack_headroom);
-    asm volatile("" : : "r"(below) : "memory");
-    return Py_EnterRecursiveCall("") == 0;
-}
-
 class Entered {
 public:
     Entered() noexcept = default;
@@ -59,7 +44,7 @@ public:
 // exception and counts as failure.
 template <class Body>
 [[nodiscard]] bool guarded(Body&& body) noexcept {
-    if (!enter_with_headroom()) [[unlikely]] {
+    if (!enter(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)))) [[unlikely]] {
         return false;
     }
     Entered entered;

@@ -37,6 +37,8 @@ inline constexpr std::string_view already_mutably_borrowed = "Already mutably bo
 inline constexpr std::string_view already_borrowed = "Already borrowed";
 inline constexpr Template<"unexpected C++ exception: {}"> foreign_exception{};
 inline constexpr const char* foreign_exception_unknown = "of unknown type";
+// PyPy's own text for the same refusal, so that a caller sees one text.
+inline constexpr const char* recursion_depth = "maximum recursion depth exceeded";
 
 // Constructors; the first slot names the class unless said otherwise.
 inline constexpr std::string_view args_and_kwargs = "Constructor expects *args or **kwargs, but not both";

@@ -3,6 +3,7 @@ that a crash or a freeze shows as a failed row instead of ending the run.
 PyPy lets through what CPython refuses: `X.__new__(Y)` for any Y, a class
 deriving from two of the module's classes, `object.__new__(SemVer)`."""
 
+import ast
 import os
 import subprocess
 import textwrap
@@ -24,6 +25,18 @@ def show(call):
         print(type(error).__name__, ascii(str(error)))
     else:
         print("ok", ascii(result))
+
+class Nest:
+    def __init__(self, left):
+        self.left = left
+    def __index__(self):
+        if self.left:
+            V.SemVer(major=Nest(self.left - 1), minor=0, patch=0)
+        return self.left
+
+def nested(levels):
+    # A chain that stops by itself: legitimate nesting, `levels` deep.
+    return str(V.SemVer(major=Nest(levels), minor=0, patch=0))
 """
 
 # (label, child code, what it prints: one line per `show`)
@@ -169,6 +182,8 @@ ROWS = [
         "ok None",
         "ok ['1.2.3-inner']",
     ]),
+    # The sweep runs at the child's top level: a few frames deeper, a limit
+    # of 5 leaves no room to call setrecursionlimit again.
     ("re-entry without end, at every recursion limit", """
         d = V.DotSeparated("a.b")
         s = V.SemVer("1.2.3-x")
@@ -217,38 +232,50 @@ ROWS = [
                 V.Version("1.2.3", **{VersionKey("k"): 1})
                 return "k"
         state = lambda: (str(d), str(s))
-        limits = (50, 100, 200, 500, 1000, 3000, 10000)
-
-        def every_limit(call, succeeds_with=None):
-            # Clean: RecursionError with nothing changed, or, where the
-            # inner failures are only a length hint's, the right value.
+        limits = (5, 6, 7, 8, 9, 10, 12, 15, 20, 25, 30, 40, 50, 70, 100, 200, 500, 1000, 3000, 10000)
+        # (chain, the state it leaves where its inner failures are only a
+        # length hint's and it succeeds; otherwise RecursionError, nothing
+        # changed)
+        chains = [
+            (lambda: setattr(d, "parts", Len()), ("", "1.2.3-x")),
+            (lambda: V.DotSeparated(parts=Iter()), None),
+            (lambda: setattr(s, "rc", RcIter()), None),
+            (lambda: V.DotSeparated(parts=Next()), None),
+            (lambda: V.SemVer(major=1, minor=2, patch=3, meta=MetaLen()), ("a.b", "1.2.3-x")),
+            (lambda: setattr(s, "patch", Index()), None),
+            (lambda: V.SemVer(major=MajorIndex(), minor=2, patch=3), None),
+            (lambda: tarvo.test_function(V.Version("1.2.3"), **{FunctionKey("k"): 1}), None),
+            (lambda: V.Version("1.2.3", **{VersionKey("k"): 1}), None),
+        ]
+        # PyPy breaks a class whose first object to cross its C API is
+        # refused there for want of stack: the next crossing ends the
+        # process, whatever the extension. Every class crosses once at the
+        # default limit first.
+        for chain, _ in chains:
+            try:
+                chain()
+            except RecursionError:
+                pass
+            d.parts, s.rc = ["a", "b"], ["x"]
+        for chain, succeeds_with in chains:
             odd = []
             for limit in limits:
                 before = state()
                 sys.setrecursionlimit(limit)
                 try:
-                    call()
-                except Exception as error:
-                    if not isinstance(error, RecursionError) or state() != before:
-                        odd.append((limit, repr(error), state()))
-                else:
-                    if succeeds_with is None or state() != succeeds_with:
-                        odd.append((limit, "ok", state()))
+                    chain()
+                    failure = None
+                except BaseException as error:
+                    failure = error
                 finally:
                     sys.setrecursionlimit(1000)
+                if failure is not None:
+                    if not isinstance(failure, RecursionError) or state() != before:
+                        odd.append((limit, repr(failure), state()))
+                elif succeeds_with is None or state() != succeeds_with:
+                    odd.append((limit, "ok", state()))
                 d.parts, s.rc = ["a", "b"], ["x"]
-            return odd or "clean"
-
-        show(lambda: every_limit(lambda: setattr(d, "parts", Len()), succeeds_with=("", "1.2.3-x")))
-        show(lambda: every_limit(lambda: V.DotSeparated(parts=Iter())))
-        show(lambda: every_limit(lambda: setattr(s, "rc", RcIter())))
-        show(lambda: every_limit(lambda: V.DotSeparated(parts=Next())))
-        show(lambda: every_limit(lambda: V.SemVer(major=1, minor=2, patch=3, meta=MetaLen()),
-                                 succeeds_with=("a.b", "1.2.3-x")))
-        show(lambda: every_limit(lambda: setattr(s, "patch", Index())))
-        show(lambda: every_limit(lambda: V.SemVer(major=MajorIndex(), minor=2, patch=3)))
-        show(lambda: every_limit(lambda: tarvo.test_function(V.Version("1.2.3"), **{FunctionKey("k"): 1})))
-        show(lambda: every_limit(lambda: V.Version("1.2.3", **{VersionKey("k"): 1})))
+            print("ok", ascii(odd or "clean"))
      """, ["ok 'clean'"] * 9),
     ("a keyword whose hash clears the keyword dict", """
         import gc
@@ -304,16 +331,6 @@ GREENLETS = """
             except RecursionError:
                 pass
             return depth[0]
-        def nested(levels):
-            # A chain that stops by itself: legitimate nesting.
-            class Index:
-                def __init__(self, left):
-                    self.left = left
-                def __index__(self):
-                    if self.left:
-                        V.SemVer(major=Index(self.left - 1), minor=0, patch=0)
-                    return self.left
-            return str(V.SemVer(major=Index(levels), minor=0, patch=0))
         before = deepest()
         main = greenlet.getcurrent()
         class Park:
@@ -357,6 +374,93 @@ GREENLETS_SHOW = [
     "ok {'7.0.0'}",
     "ok ('8.0.0', True, True)",
 ]
+
+# The lowest recursion limits: at the top level, then 1 and 8 levels deep.
+# What it prints: for each limit from 5 up, one column per call, the value
+# or None for RecursionError.
+LOW_LIMITS = """
+        nested(8)
+        rows = []
+        for limit in range(5, 61):
+            row = [limit]
+            sys.setrecursionlimit(limit)
+            try:
+                row.append(str(V.SemVer("1.2.3")))
+            except RecursionError:
+                row.append(None)
+            finally:
+                sys.setrecursionlimit(1000)
+            for levels in (1, 8):
+                sys.setrecursionlimit(limit)
+                try:
+                    row.append(nested(levels))
+                except RecursionError:
+                    row.append(None)
+                finally:
+                    sys.setrecursionlimit(1000)
+            rows.append(row)
+        print(rows)
+"""
+LOW_LIMIT_VALUES = ("1.2.3", "1.0.0", "8.0.0")
+# From these limits up every call gives its value.
+LOW_LIMIT_GOALS = (20, 20, 50)
+
+# K plain frames, then one call of the module, on a thread of a small stack,
+# for K = 0, 1, 2, ... until the process ends. Before each K a builtin call
+# that raises and catches runs AHEAD frames deeper on the same thread: the
+# process is to end there, never in a call of the module. Interpreted
+# frames only, so that a frame takes the same stack at every K. What it
+# prints: "b K" once the builtin call lived, "m K name outcome" per call.
+THREAD_STACK = """
+        import os, pypyjit
+        pypyjit.set_param("off")
+        size, ahead = %d, %d
+        out = os.fdopen(1, "w", buffering=1)
+        def builtin():
+            try:
+                int("x")
+            except ValueError:
+                return "raised"
+        def value():
+            return str(V.SemVer("1.2.3"))
+        def report():
+            try:
+                V.Version("1.2.3-\\u00e9 x")
+            except RuntimeError as error:
+                if type(error) is not RuntimeError:
+                    raise
+                return "report"
+        class Reenter:
+            def __index__(self):
+                return V.SemVer("1.2.3").major
+        def reentered():
+            return str(V.SemVer(major=Reenter(), minor=0, patch=0))
+        calls = [(value, "1.2.3"), (report, "report"), (reentered, "1.0.0")]
+        for call, _ in calls:
+            call()
+        def at(depth, call):
+            if depth:
+                return at(depth - 1, call)
+            try:
+                return call()
+            except RecursionError:
+                return RecursionError
+        def sweep(k):
+            at(k + ahead, builtin)
+            out.write("b %%d\\n" %% k)
+            for call, expected in calls:
+                result = at(k, call)
+                outcome = "value" if result == expected else "RecursionError" if result is RecursionError else ascii(result)
+                out.write("m %%d %%s %%s\\n" %% (k, call.__name__, outcome))
+        threading.stack_size(size)
+        k = 0
+        while True:
+            thread = threading.Thread(target=sweep, args=(k,))
+            thread.start()
+            thread.join()
+            k += 1
+"""
+THREAD_STACK_CALLS = ("value", "report", "reentered")
 
 FREEZE = """
 import sys, threading
@@ -411,6 +515,40 @@ class HostileCallerTest(unittest.TestCase):
         code, output = finish(start(PRELUDE + textwrap.dedent(GREENLETS)), scaled(60, 600))
         self.assertEqual(code, 0, output)
         self.assertEqual(output.splitlines(), GREENLETS_SHOW)
+
+    def test_lowest_recursion_limits(self):
+        code, output = finish(start(PRELUDE + textwrap.dedent(LOW_LIMITS)), scaled(60, 600))
+        self.assertEqual(code, 0, output)
+        rows = ast.literal_eval(output)
+        self.assertEqual([row[0] for row in rows], list(range(5, 61)))
+        for row in rows:
+            for value, expected in zip(row[1:], LOW_LIMIT_VALUES):
+                self.assertIn(value, (expected, None), row)
+        if SANITIZED:
+            return  # larger frames, so a larger step: no goal there
+        for column, goal in enumerate(LOW_LIMIT_GOALS, 1):
+            with self.subTest(levels=("top", 1, 8)[column - 1]):
+                refused = [row[0] for row in rows if row[column] is None and row[0] >= goal]
+                self.assertEqual(refused, [])
+
+    def test_small_thread_stacks(self):
+        # The sanitizer's frames are larger before the check can run.
+        ahead = 8 if SANITIZED else 4
+        children = [(size, start(PRELUDE + textwrap.dedent(THREAD_STACK % (size, ahead))))
+                    for size in (32 * 1024, 64 * 1024, 256 * 1024)]
+        for size, child in children:
+            with self.subTest(stack=size):
+                code, output = finish(child, scaled(60, 600))
+                self.assertIsNotNone(code, output)
+                lines = [line.split() for line in output.splitlines() if line[:2] in ("b ", "m ")]
+                odd = [line for line in lines if line[0] == "m" and line[3] not in ("value", "RecursionError")]
+                self.assertEqual(odd, [])
+                # The last line ends a K: the builtin call of the next one
+                # ended the process.
+                last = lines[-1] if lines else ["none"]
+                ended_in = "builtin" if last[0] == "m" and last[2] == THREAD_STACK_CALLS[-1] else "module"
+                self.assertEqual((ended_in, code != 0), ("builtin", True), output[-1500:])
+                self.assertGreater(int(last[1]), 10, output[-1500:])
 
     def test_first_failures_in_many_threads_do_not_freeze(self):
         # The first parse failures of a process take its once-only decisions

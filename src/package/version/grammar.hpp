@@ -136,8 +136,10 @@ struct Pass {
 // The two passes of every parse entry: `rule(run)` runs first on a Recognizer,
 // which records nothing, and only for a refused text once more on a
 // GrammarRun, to explain the refusal. Successful parses pay for no errors.
+// Never inlined: the frame holding both runs is some 5 KB, and a caller that
+// took it in would carry it through all its other work.
 template <class T, class Rule>
-text::Result<T, GrammarError> recognise_or_explain(std::string_view text, Rule&& rule) {
+[[gnu::noinline]] text::Result<T, GrammarError> recognise_or_explain(std::string_view text, Rule&& rule) {
     Recognizer quick(text);
     Pass<T> pass = rule(quick);
     if (pass.value) return std::move(*pass.value);
