@@ -379,7 +379,7 @@ GREENLETS_SHOW = [
 # What it prints: for each limit from 5 up, one column per call, the value
 # or None for RecursionError.
 LOW_LIMITS = """
-        nested(8)
+        nested(8)  # at the default limit first, for PyPy's sake (see the limits row)
         rows = []
         for limit in range(5, 61):
             row = [limit]
