@@ -155,7 +155,7 @@ Expected<Ref> build_module() {
     if (!module) {
         return module;
     }
-    if (!make_exception_helpers()) {
+    if (!make_exception_helpers() || !detail::make_refusal_text()) {
         return fail_pending();
     }
     if (Status filled = populate_module(module->get()); !filled) {

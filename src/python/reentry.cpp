@@ -1,6 +1,7 @@
 #include "python/reentry.hpp"
 
 #include "python/messages.hpp"
+#include "python/str.hpp"
 #include "python/thread_stack.hpp"
 
 namespace tarvo::python::detail {
@@ -15,21 +16,26 @@ struct KnownStack {
 };
 constinit thread_local KnownStack known_stack;
 
-// Made at the process's first entry, near the top of a stack: raising with a
-// ready str takes far less stack than with a C string (2 KiB under the
-// sanitizer), and a refusal runs with little left. The interpreter lock
-// guards it.
+// Raising with a ready str takes far less stack than with a C string
+// (2 KiB under the sanitizer), and a refusal runs with little left.
 PyObject* refusal_text = nullptr;
 
 void refuse() noexcept {
     if (refusal_text != nullptr) {
         PyErr_SetObject(PyExc_RecursionError, refusal_text);
-    } else {
+    } else {  // only before the module is made
         PyErr_SetString(PyExc_RecursionError, messages::recursion_depth);
     }
 }
 
 }  // namespace
+
+bool make_refusal_text() {
+    if (refusal_text == nullptr) {
+        refusal_text = new_str(messages::recursion_depth).release();  // kept for the process
+    }
+    return refusal_text != nullptr;
+}
 
 bool enter_stepped() noexcept {
     void* below = __builtin_alloca(stack_step);
@@ -40,21 +46,13 @@ bool enter_stepped() noexcept {
 bool enter_slowly(std::uintptr_t frame) noexcept {
     KnownStack& stack = known_stack;
     if (!stack.known) {
-        if (refusal_text == nullptr) {
-            refusal_text = PyUnicode_FromString(messages::recursion_depth);  // kept for the process
-            if (refusal_text == nullptr) {
-                PyErr_Clear();
-            }
-        }
         stack.bounds = find_thread_stack();
         stack.known = true;
         const std::uintptr_t floor = stack.bounds.low + stack_reserve;
         if (stack.bounds.high > floor) {
             stack_room = {floor, stack.bounds.high - floor};
-            if (frame - floor < stack.bounds.high - floor) {
-                return enter_stepped();
-            }
         }
+        return enter(frame);
     }
     const StackBounds& bounds = stack.bounds;
     if (frame - bounds.low < bounds.high - bounds.low) {

@@ -44,6 +44,10 @@ struct StackRoom {
 };
 extern constinit thread_local StackRoom stack_room [[gnu::tls_model("initial-exec")]];
 
+// Makes the text a refusal raises with, once per process, when the module is
+// made; false, with the exception pending, when it cannot be made.
+[[nodiscard]] bool make_refusal_text();
+
 // PyPy's check, asked `stack_step` further down: out of line, so that the
 // step is given back before the body runs.
 [[nodiscard, gnu::noinline]] bool enter_stepped() noexcept;
